@@ -1,0 +1,56 @@
+# The plug-in: one shared-code library (JUCE compiles once) and the three formats built from it.
+set(ZESTBOX_LV2_URI "https://zestbox.audio/plugins/zestbox")
+
+add_subdirectory(resources)
+
+juce_add_plugin(Zestbox
+  COMPANY_NAME "Zestbox"
+  COMPANY_WEBSITE "https://zestbox.audio"
+  PRODUCT_NAME "Zestbox"
+  VERSION ${PROJECT_VERSION}
+  PLUGIN_MANUFACTURER_CODE Zstb
+  PLUGIN_CODE Zstx
+  FORMATS Standalone LV2 VST3
+  IS_SYNTH FALSE
+  NEEDS_MIDI_INPUT FALSE
+  NEEDS_MIDI_OUTPUT FALSE
+  IS_MIDI_EFFECT FALSE
+  EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+  COPY_PLUGIN_AFTER_BUILD FALSE
+  VST3_CATEGORIES Fx Distortion
+  LV2URI "${ZESTBOX_LV2_URI}")
+
+target_compile_definitions(Zestbox
+  PUBLIC
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    # Debian's JUCE ignores the LV2URI argument unless the define is given as well.
+    JucePlugin_LV2URI="${ZESTBOX_LV2_URI}")
+
+target_include_directories(Zestbox PUBLIC ${PROJECT_SOURCE_DIR})
+
+add_subdirectory(processor)
+add_subdirectory(editor)
+add_subdirectory(look)
+
+target_link_libraries(Zestbox
+  PRIVATE
+    zestbox_engine
+    juce::juce_audio_utils
+    juce::juce_dsp
+  PUBLIC
+    juce::juce_recommended_config_flags
+    juce::juce_recommended_lto_flags)
+if(TARGET ZestboxResources)
+  target_link_libraries(Zestbox PRIVATE ZestboxResources)
+endif()
+
+# Tests, benchmarks and tools link the shared code and build with its includes and definitions.
+add_library(zestbox_shared INTERFACE)
+target_link_libraries(zestbox_shared INTERFACE Zestbox zestbox_engine)
+target_include_directories(zestbox_shared INTERFACE $<TARGET_PROPERTY:Zestbox,INCLUDE_DIRECTORIES>)
+target_compile_definitions(zestbox_shared INTERFACE $<TARGET_PROPERTY:Zestbox,COMPILE_DEFINITIONS>)

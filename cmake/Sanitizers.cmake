@@ -1,0 +1,10 @@
+# ZESTBOX_SANITIZE=thread|address applies the sanitizer to every target of this build.
+if(ZESTBOX_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -g -O1)
+  add_link_options(-fsanitize=thread)
+elseif(ZESTBOX_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -g -O1)
+  add_link_options(-fsanitize=address,undefined)
+elseif(NOT ZESTBOX_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "ZESTBOX_SANITIZE must be thread, address or empty")
+endif()

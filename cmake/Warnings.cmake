@@ -1,0 +1,8 @@
+# Warnings for our own code. JUCE's headers warn under gcc 12, so JUCE targets never get -Werror;
+# the plain engine does.
+add_library(zestbox_warnings INTERFACE)
+target_compile_options(zestbox_warnings INTERFACE -Wall -Wextra -Wshadow -Wno-unused-parameter)
+
+add_library(zestbox_strict_warnings INTERFACE)
+target_link_libraries(zestbox_strict_warnings INTERFACE zestbox_warnings)
+target_compile_options(zestbox_strict_warnings INTERFACE -Werror -Wconversion -Wno-sign-conversion)

@@ -1,0 +1,72 @@
+#pragma once
+
+// The per-sample shaping of every sauce and circuit. Plain C++: no JUCE here, so the core
+// builds, tests and benchmarks on its own.
+
+namespace sauce
+{
+
+/** The shaping parameters of one signal path, refreshed once per block. */
+struct SauceSettings
+{
+    int sauce = 0;            // 0 Ketchup, 1 Mustard, 2 Mayo, 3 BBQ, 4 Hot Sauce
+    int circuit = 0;          // 0..2 within the sauce
+    float amount = 62.0f;     // percent
+    float drive = 8.5f;       // dB, 0..24
+    float warmth = 70.0f;     // percent
+    float brightness = 55.0f; // percent
+    float thickness = 68.0f;  // percent
+    float output = 0.0f;      // dB
+};
+
+/** Filter, anti-aliasing and hold state of one channel of one core; all zero after preparation. */
+struct ChannelState
+{
+    double warmthState = 0.0;
+    double brightState = 0.0;
+    double thickState = 0.0;
+    double dcPrevIn = 0.0;
+    double dcPrevOut = 0.0;
+    double adaaPrevIn = 0.0;
+    double adaaPrevF = 0.0;
+    float heldSample = 0.0f;
+    int holdCounter = 0;
+
+    /** Zeroes every field that is NaN or infinite, leaving finite state alone. */
+    void resetNonFinite() noexcept;
+};
+
+class SauceCore
+{
+public:
+    /** Stores the host sample rate (Hz) and zeroes both channel states. */
+    void prepare(double newSampleRate) noexcept;
+
+    /** Takes a new settings snapshot and recomputes everything derived from it. */
+    void setSettings(const SauceSettings& newSettings) noexcept;
+    const SauceSettings& getSettings() const noexcept { return settings; }
+    double getSampleRate() const noexcept { return sampleRate; }
+
+    /** Channel 0 uses state 0, every other channel index state 1. */
+    ChannelState& channelState(int channel) noexcept { return channels[channel == 0 ? 0 : 1]; }
+
+    /** Base rate, before shaping: warmth darkening and brightness lift. */
+    double preShape(double s, ChannelState& state) const noexcept;
+    /** Oversampled rate: the anti-aliased nonlinearity of the sauce and circuit, limited to +-2. */
+    double shapeSample(double x, ChannelState& state) const noexcept;
+    /** Base rate, after shaping: thickness bass lift and a 10 Hz DC blocker. */
+    double postShape(double w, ChannelState& state) const noexcept;
+
+    /** shapeSample over a block in place, choosing the algorithm once per call. */
+    void shapeBlock(float* samples, int numSamples, ChannelState& state) const noexcept;
+
+    ChannelState channels[2];
+
+private:
+    double adaaTanhAsym(double x, double kPos, double kNeg, ChannelState& state) const noexcept;
+
+    double sampleRate = 48000.0;
+    SauceSettings settings;
+};
+
+} // namespace sauce

@@ -1,0 +1,75 @@
+#include "processor/ZestboxAudioProcessor.h"
+#include "processor/ParameterHandles.h"
+
+namespace
+{
+std::unique_ptr<juce::dsp::Oversampling<float>> makeOversampler()
+{
+    // 2 channels, four 2x stages (16x), polyphase IIR half-band, max quality, fractional latency.
+    return std::make_unique<juce::dsp::Oversampling<float>> (
+        2, 4, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+}
+} // namespace
+
+ZestboxAudioProcessor::ZestboxAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "ZestboxParams", createParameterLayout()),
+      singleOversampler (makeOversampler()),
+      bandOversamplers { makeOversampler(), makeOversampler(), makeOversampler() },
+      handles (std::make_unique<ParameterHandles> (parameters))
+{
+}
+
+ZestboxAudioProcessor::~ZestboxAudioProcessor() = default;
+
+const juce::String ZestboxAudioProcessor::getName() const { return "Zestbox"; }
+void ZestboxAudioProcessor::releaseResources() {}
+double ZestboxAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool ZestboxAudioProcessor::acceptsMidi() const { return false; }
+bool ZestboxAudioProcessor::producesMidi() const { return false; }
+bool ZestboxAudioProcessor::isMidiEffect() const { return false; }
+bool ZestboxAudioProcessor::hasEditor() const { return true; }
+
+juce::AudioProcessorEditor* ZestboxAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+// Factory presets are not host programs: the host sees one unnamed program.
+int ZestboxAudioProcessor::getNumPrograms() { return 1; }
+int ZestboxAudioProcessor::getCurrentProgram() { return 0; }
+void ZestboxAudioProcessor::setCurrentProgram (int) {}
+const juce::String ZestboxAudioProcessor::getProgramName (int) { return {}; }
+void ZestboxAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool ZestboxAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+    return layouts.getMainInputChannelSet() == output;
+}
+
+void ZestboxAudioProcessor::syncBandsFromSingle()
+{
+    static const char* const bases[] = { "sauce", "circuit", "amount", "drive", "warmth", "brightness", "thickness", "output" };
+    static const char* const singles[] = { "sauce", "circuit", "amount", "drive", "warmth", "brightness", "thickness", "output" };
+
+    for (int band = 0; band < kNumBands; ++band)
+    {
+        for (size_t i = 0; i < std::size (bases); ++i)
+        {
+            auto* source = parameters.getParameter (singles[i]);
+            auto* target = parameters.getParameter (bandId (band, bases[i]));
+            if (source != nullptr && target != nullptr)
+                target->setValueNotifyingHost (source->getValue());
+        }
+    }
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new ZestboxAudioProcessor();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+#include "engine/SauceCore.h"
+#include "engine/ThreeBandCrossover.h"
+#include "engine/WaveRing.h"
+
+class ZestboxAudioProcessor : public juce::AudioProcessor
+{
+public:
+    using WaveRing = ::WaveRing;
+
+    ZestboxAudioProcessor();
+    ~ZestboxAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    static juce::String bandId (int band, const char* name);
+    static juce::String presetName (int sauce, int preset);
+    static juce::String circuitName (int sauce, int circuit);
+
+    /** Writes one factory preset into the global parameters (empty prefix) or one band's ("band1_"). */
+    void applyPresetWithPrefix (int sauce, int preset, const juce::String& prefix);
+    /** Copies the single-band sauce, circuit and six controls into all three bands. */
+    void syncBandsFromSingle();
+
+    static const char* const kMix;
+    static const char* const kInputGain;
+    static const char* const kOutput;
+    static const char* const kXoverLo;
+    static const char* const kXoverHi;
+
+    static constexpr int kNumBands = 3;
+
+    std::atomic<float> colourLevel { 0.0f };
+    juce::AudioProcessorValueTreeState parameters;
+    WaveRing inputRing;
+    WaveRing outputRing;
+
+    /** The rate exactly as the host passed it to the last preparation; read by the editor. */
+    double hostSampleRate = 44100.0;
+
+private:
+    using Oversampler = juce::dsp::Oversampling<float>;
+
+    struct ParameterSnapshot;
+    struct ParameterHandles;
+
+    void processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
+    void processSingleBand (float* const* channels, int numChannels, int numSamples,
+                            float inGain, float mixFrac, float amountFrac, float outGain,
+                            double& squaredDifference);
+    void processMultiband (float* const* channels, int numChannels, int numSamples,
+                           float inGain, float mixFrac, float outGain, double& squaredDifference);
+    void shapeOversampled (Oversampler& oversampler, sauce::SauceCore& core,
+                           float* const* channels, int numChannels, int numSamples);
+    void reportLatency();
+
+    sauce::SauceCore singleCore;
+    std::unique_ptr<Oversampler> singleOversampler;
+    ThreeBandCrossover crossover;
+    std::array<sauce::SauceCore, kNumBands> bandCores;
+    std::array<std::unique_ptr<Oversampler>, kNumBands> bandOversamplers;
+    std::array<juce::AudioBuffer<float>, kNumBands> bandBuffers;
+    std::array<std::array<std::vector<float>, 2>, kNumBands> bandSignals;
+    int lastReportedLatency = -1;
+    std::array<std::vector<float>, 2> dryCopies;
+    std::vector<float> monoIn;
+    std::vector<float> monoOut;
+
+    int preparedBlockSize = 0;
+    std::unique_ptr<ParameterHandles> handles;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZestboxAudioProcessor)
+};

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# One command from a fresh Debian 12 machine to a tested Zestbox: install, build everything, run every test.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ZESTBOX_BUILD_DIR:-$root/build}"
+bash "$root/tools/setup.sh"
+bash "$root/tools/build.sh"
+cd "$build"
+ctest --output-on-failure --timeout 900
