@@ -3,6 +3,8 @@
 // The per-sample shaping of every sauce and circuit. Plain C++: no JUCE here, so the core
 // builds, tests and benchmarks on its own.
 
+#include "engine/ShapeCurves.h"
+
 namespace sauce
 {
 
@@ -65,8 +67,52 @@ public:
 private:
     double adaaTanhAsym(double x, double kPos, double kNeg, ChannelState& state) const noexcept;
 
+    /** The shaping algorithms; several sauce/circuit pairs share one with different curves. */
+    enum class Kernel
+    {
+        asymmetricTanh,
+        symmetricTanh,
+        asymmetricAtan,
+        transformer,  // symmetric tanh plus an even-order term
+        holdQuantise, // symmetric tanh, then sample-and-hold and crush
+        hardClip,
+        fuzz
+    };
+
+    /** Everything that depends only on the settings and the sample rate, so the per-sample code
+        runs no exp() or pow() and no dispatch logic. */
+    struct Derived
+    {
+        Kernel kernel = Kernel::hardClip;
+        TanhCurve tanhPositive; // also the curve of the symmetric kernels
+        TanhCurve tanhNegative;
+        AtanCurve atanPositive;
+        AtanCurve atanNegative;
+        double normalisation = 1.0;
+        double gain = 1.0;           // linear drive of the clip and fuzz
+        double quantiseLevels = 1.0; // L of the crush
+        double crushBlend = 0.0;     // amount / 100, unlimited
+        int holdLength = 0;          // extra samples each crushed value is held
+
+        double warmthCoeff = 1.0;
+        double warmthMix = 0.0;
+        double brightCoeff = 1.0;
+        double brightMix = 0.0;
+        double thickCoeff = 1.0;
+        double thickMix = 0.0;
+        double dcCoeff = 1.0;
+    };
+
+    static Derived derive(const SauceSettings& s, double rate) noexcept;
+
+    template <Kernel kernel>
+    double shapeWith(double x, ChannelState& state) const noexcept;
+    template <Kernel kernel>
+    void shapeBlockWith(float* samples, int numSamples, ChannelState& state) const noexcept;
+
     double sampleRate = 48000.0;
     SauceSettings settings;
+    Derived derived = derive(settings, sampleRate);
 };
 
 } // namespace sauce

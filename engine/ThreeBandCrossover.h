@@ -44,6 +44,7 @@ private:
 
     // Per channel: LP low x2, HP low x2, LP high x2, HP high x2.
     Biquad sections[2][8];
+    bool designed = false; // sections stay the identity until the first design
     double sampleRate = 48000.0;
     double lowFrequency = 250.0;
     double highFrequency = 4000.0;
