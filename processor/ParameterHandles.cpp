@@ -1,4 +1,5 @@
 #include "processor/ParameterHandles.h"
+#include "processor/ZestboxAudioProcessor.h"
 
 #include <cmath>
 
@@ -11,15 +12,6 @@ std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& state, const j
     return value;
 }
 
-ZestboxAudioProcessor::ParameterHandles::Shaping shapingHandles (juce::AudioProcessorValueTreeState& state,
-                                                                const juce::String& prefix)
-{
-    return { rawValue (state, prefix + "sauce"),     rawValue (state, prefix + "circuit"),
-             rawValue (state, prefix + "amount"),    rawValue (state, prefix + "drive"),
-             rawValue (state, prefix + "warmth"),    rawValue (state, prefix + "brightness"),
-             rawValue (state, prefix + "thickness"), rawValue (state, prefix + "output") };
-}
-
 /** Choice values arrive as floats; halves round away from zero. */
 int choiceIndex (const std::atomic<float>* value) noexcept
 {
@@ -27,11 +19,19 @@ int choiceIndex (const std::atomic<float>* value) noexcept
 }
 } // namespace
 
-sauce::SauceSettings ZestboxAudioProcessor::ParameterHandles::Shaping::read() const noexcept
+ShapingHandles ShapingHandles::find (juce::AudioProcessorValueTreeState& state, const juce::String& prefix)
+{
+    return { rawValue (state, prefix + "sauce"),     rawValue (state, prefix + "circuit"),
+             rawValue (state, prefix + "amount"),    rawValue (state, prefix + "drive"),
+             rawValue (state, prefix + "warmth"),    rawValue (state, prefix + "brightness"),
+             rawValue (state, prefix + "thickness"), rawValue (state, prefix + "output") };
+}
+
+sauce::SauceSettings ShapingHandles::read() const noexcept
 {
     sauce::SauceSettings settings;
-    settings.sauce = choiceIndex (sauce);
-    settings.circuit = choiceIndex (circuit);
+    settings.sauce = choiceIndex (sauceChoice);
+    settings.circuit = choiceIndex (circuitChoice);
     settings.amount = amount->load (std::memory_order_relaxed);
     settings.drive = drive->load (std::memory_order_relaxed);
     settings.warmth = warmth->load (std::memory_order_relaxed);
@@ -41,15 +41,16 @@ sauce::SauceSettings ZestboxAudioProcessor::ParameterHandles::Shaping::read() co
     return settings;
 }
 
-ZestboxAudioProcessor::ParameterHandles::ParameterHandles (juce::AudioProcessorValueTreeState& state)
-    : single (shapingHandles (state, {})),
-      bands { shapingHandles (state, bandId (0, "")), shapingHandles (state, bandId (1, "")),
-              shapingHandles (state, bandId (2, "")) },
-      mix (rawValue (state, kMix)),
-      inputGain (rawValue (state, kInputGain)),
+ParameterHandles::ParameterHandles (juce::AudioProcessorValueTreeState& state)
+    : single (ShapingHandles::find (state, {})),
+      bands { ShapingHandles::find (state, ZestboxAudioProcessor::bandId (0, "")),
+              ShapingHandles::find (state, ZestboxAudioProcessor::bandId (1, "")),
+              ShapingHandles::find (state, ZestboxAudioProcessor::bandId (2, "")) },
+      mix (rawValue (state, ZestboxAudioProcessor::kMix)),
+      inputGain (rawValue (state, ZestboxAudioProcessor::kInputGain)),
       bypass (rawValue (state, "bypass")),
       multiband (rawValue (state, "multiband")),
-      xoverLo (rawValue (state, kXoverLo)),
-      xoverHi (rawValue (state, kXoverHi))
+      xoverLo (rawValue (state, ZestboxAudioProcessor::kXoverLo)),
+      xoverHi (rawValue (state, ZestboxAudioProcessor::kXoverHi))
 {
 }

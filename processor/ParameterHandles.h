@@ -1,29 +1,37 @@
 #pragma once
 
-#include "processor/ZestboxAudioProcessor.h"
+#include <juce_audio_processors/juce_audio_processors.h>
 
-/** The raw atomic values of every parameter the audio thread reads, looked up once at
-    construction: a lookup by name builds strings, which the audio thread must not do. */
-struct ZestboxAudioProcessor::ParameterHandles
+#include <array>
+#include <atomic>
+
+#include "engine/SauceCore.h"
+
+/** The raw atomic values of the sauce, circuit and six shaping controls of one path. */
+struct ShapingHandles
 {
-    struct Shaping
-    {
-        std::atomic<float>* sauce;
-        std::atomic<float>* circuit;
-        std::atomic<float>* amount;
-        std::atomic<float>* drive;
-        std::atomic<float>* warmth;
-        std::atomic<float>* brightness;
-        std::atomic<float>* thickness;
-        std::atomic<float>* output;
+    std::atomic<float>* sauceChoice;
+    std::atomic<float>* circuitChoice;
+    std::atomic<float>* amount;
+    std::atomic<float>* drive;
+    std::atomic<float>* warmth;
+    std::atomic<float>* brightness;
+    std::atomic<float>* thickness;
+    std::atomic<float>* output;
 
-        sauce::SauceSettings read() const noexcept;
-    };
+    /** Identifiers are prefix + "sauce", prefix + "amount" and so on. */
+    static ShapingHandles find (juce::AudioProcessorValueTreeState& state, const juce::String& prefix);
+    sauce::SauceSettings read() const noexcept;
+};
 
+/** Every parameter the audio thread reads, looked up once at construction: a lookup by name
+    builds strings, which the audio thread must not do. */
+struct ParameterHandles
+{
     explicit ParameterHandles (juce::AudioProcessorValueTreeState& state);
 
-    Shaping single;
-    std::array<Shaping, kNumBands> bands;
+    ShapingHandles single;
+    std::array<ShapingHandles, 3> bands;
     std::atomic<float>* mix;
     std::atomic<float>* inputGain;
     std::atomic<float>* bypass;

@@ -11,6 +11,8 @@
 #include "engine/ThreeBandCrossover.h"
 #include "engine/WaveRing.h"
 
+struct ParameterHandles;
+
 class ZestboxAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -67,9 +69,6 @@ public:
 
 private:
     using Oversampler = juce::dsp::Oversampling<float>;
-
-    struct ParameterSnapshot;
-    struct ParameterHandles;
 
     void processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
     void processSingleBand (float* const* channels, int numChannels, int numSamples,
