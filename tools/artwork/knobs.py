@@ -37,6 +37,13 @@ def sector(cx, cy, r0, r1, a0, a1):
     return frozenset(cells)
 
 
+def rounded_box(x, y, w, h, r):
+    m = px.rect(x + r, y, w - 2 * r, h) | px.rect(x, y + r, w, h - 2 * r)
+    for cx, cy in ((x + r, y + r), (x + w - r, y + r), (x + r, y + h - r), (x + w - r, y + h - r)):
+        m = m | px.disc(cx, cy, r, N)
+    return m & px.rect(x, y, w, h)
+
+
 def opening(mask, n=1):
     return px.grow(px.shrink(mask, n), n) & mask
 
@@ -457,27 +464,28 @@ def charcoal():
 
 def honeycomb_drip():
     c = canvas()
-    comb = px.ellipse(C, 16.0, 17.5, 9.5, size=N) & px.disc(C, C, SAFE)
-    px.draw(c, comb, WAX[1])
-    # hexagonal cells
-    for row in range(-1, 5):
-        for col in range(-1, 8):
-            hx = 5.0 + col * 6.0 + (3.0 if row % 2 else 0.0)
-            hy = 6.0 + row * 5.2
-            hexa = px.polygon([(hx + 2.8 * math.cos(math.radians(a)), hy + 2.8 * math.sin(math.radians(a)))
-                               for a in range(30, 390, 60)], N)
+    comb = rounded_box(9, 8, 30, 14, 4) & px.disc(C, C, SAFE)
+    px.draw(c, comb, HONEY[3])
+    # hexagonal cells of wax, each holding honey lit from the top left
+    for row in range(0, 4):
+        for col in range(-1, 7):
+            hx = 9.0 + col * 6.0 + (3.0 if row % 2 else 0.0)
+            hy = 9.0 + row * 4.6
+            hexa = px.polygon([(hx + 3.2 * math.sin(math.radians(a)), hy + 3.0 * math.cos(math.radians(a)))
+                               for a in range(0, 360, 60)], N)
             cell = hexa & px.shrink(comb, 1)
             if len(cell) >= 6:
-                c.paint(px.bevel(cell, HONEY[2], HONEY[1], HONEY[0]))
-    c.fill(px.edge(comb) & frozenset(p for p in comb if p[1] > 16), WAX[2])
-    # honey dripping from the underside
-    drips = px.tube(px.bezier([(17.0, 23.0), (17.0, 29.0)], 8), 1.6, N)
-    drips |= px.tube(px.bezier([(27.0, 23.5), (27.0, 31.0)], 8), 1.8, N)
-    drips |= drop_mask(27.0, 36.5, 3.8, 30.0) | px.disc(17.0, 29.5, 2.2)
-    drips |= px.ellipse(C, 24.0, 10.0, 1.6, size=N)
-    px.draw(c, drips, px.shade(drips, HONEY, roundness=2.5, thresholds=(0.84, 0.42, 0.05)))
-    px.draw(c, px.disc(32.0, 39.0, 1.5), HONEY[1])
-    px.shine(c, [(26, 35), (26, 36), (16, 29)])
+                c.paint(px.bevel(cell, WAX[0], HONEY[1], HONEY[2]))
+    # honey running off the underside in three runs, the longest letting go of a drop
+    runs = frozenset()
+    for (x, y1, r) in ((15.5, 27.5, 2.3), (23.5, 31.5, 2.6), (31.5, 28.5, 2.2)):
+        runs |= px.tube([(x, 20.0 + k * 0.5) for k in range(int((y1 - 20.0) * 2) + 1)], 1.6, N)
+        runs |= px.disc(x, y1, r, N)
+    runs |= px.ellipse(C, 21.5, 11.5, 1.8, size=N)
+    px.draw(c, runs, px.shade(runs, HONEY, roundness=2.5, thresholds=(0.84, 0.42, 0.05)))
+    drop = drop_mask(23.5, 38.5, 3.2, 33.5)
+    px.draw(c, drop, px.sphere(drop, 23.0, 38.0, 3.6, HONEY, thresholds=(0.84, 0.42, 0.05)))
+    px.shine(c, [(22, 37), (22, 38), (14, 27), (22, 31), (30, 28)])
     return c
 
 
