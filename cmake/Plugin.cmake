@@ -54,3 +54,7 @@ add_library(zestbox_shared INTERFACE)
 target_link_libraries(zestbox_shared INTERFACE Zestbox zestbox_engine)
 target_include_directories(zestbox_shared INTERFACE $<TARGET_PROPERTY:Zestbox,INCLUDE_DIRECTORIES>)
 target_compile_definitions(zestbox_shared INTERFACE $<TARGET_PROPERTY:Zestbox,COMPILE_DEFINITIONS>)
+
+# The recommended flags link with -flto, which runs its code generation jobs one at a time;
+# -flto=auto spreads them over the available cores.
+target_link_options(Zestbox PUBLIC -flto=auto)

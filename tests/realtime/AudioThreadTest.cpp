@@ -16,6 +16,8 @@ struct PathCase
     int channels;
 };
 
+inline std::ostream& operator<< (std::ostream& out, const PathCase& c) { return out << c.name; }
+
 class AudioThreadTest : public ::testing::TestWithParam<PathCase>
 {
 };

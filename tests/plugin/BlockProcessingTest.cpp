@@ -1,0 +1,255 @@
+#include "support/AudioFixture.h"
+
+namespace
+{
+struct PathCase
+{
+    const char* name;
+    bool multiband;
+};
+
+inline std::ostream& operator<< (std::ostream& out, const PathCase& c) { return out << c.name; }
+
+const PathCase kPaths[] = { { "single", false }, { "multiband", true } };
+
+class BlockProcessingTest : public ::testing::TestWithParam<PathCase>
+{
+protected:
+    void SetUp() override { setRealValue (fixture.processor, "multiband", GetParam().multiband ? 1.0f : 0.0f); }
+
+    AudioFixture fixture;
+};
+
+std::string pathName (const ::testing::TestParamInfo<PathCase>& info) { return info.param.name; }
+} // namespace
+
+TEST_P (BlockProcessingTest, ColoursAudibleButBoundedOutput)
+{
+    auto input = fixture.sine (4096);
+    auto output = fixture.processInBlocks (input, kTestBlockSize);
+
+    ASSERT_TRUE (allFinite (output));
+    const float difference = maxDifference (input, output);
+    EXPECT_GT (difference, 0.01f);
+    EXPECT_LT (output.getMagnitude (0, output.getNumSamples()), 2.0f);
+    EXPECT_GT (fixture.processor.colourLevel.load(), 0.0f);
+}
+
+TEST_P (BlockProcessingTest, BypassPassesInputBitForBitAndFeedsBothRings)
+{
+    setRealValue (fixture.processor, "bypass", 1.0f);
+    fixture.processor.colourLevel = 0.7f;
+    auto input = fixture.sine (1000);
+    auto output = fixture.processInBlocks (input, 300);
+
+    EXPECT_EQ (maxDifference (input, output), 0.0f);
+    EXPECT_EQ (fixture.processor.colourLevel.load(), 0.0f);
+    const auto in = fixture.drain (fixture.processor.inputRing);
+    const auto out = fixture.drain (fixture.processor.outputRing);
+    ASSERT_EQ (in.size(), 1000u);
+    EXPECT_EQ (in, out);
+    EXPECT_FLOAT_EQ (in[10], (input.getSample (0, 10) + input.getSample (1, 10)) / 2.0f);
+}
+
+TEST_P (BlockProcessingTest, DryOnlySettingsGiveTheDryInputTimesOutputGain)
+{
+    setRealValue (fixture.processor, "output", 6.0f);
+    setRealValue (fixture.processor, "mix", 0.0f);
+    auto input = fixture.sine (1024);
+    auto output = fixture.processInBlocks (input, kTestBlockSize);
+
+    const float gain = std::pow (10.0f, 6.0f / 20.0f);
+    auto expected = input;
+    expected.applyGain (gain);
+    EXPECT_LT (maxDifference (expected, output), 1.0e-6f);
+}
+
+TEST_P (BlockProcessingTest, SplittingABlockDoesNotChangeTheResult)
+{
+    AudioFixture other;
+    setRealValue (other.processor, "multiband", GetParam().multiband ? 1.0f : 0.0f);
+    auto input = fixture.sine (1280, 440.0, 0.9f);
+
+    const auto whole = fixture.processInBlocks (input, 128);
+    const auto halves = other.processInBlocks (input, 64);
+    EXPECT_EQ (maxDifference (whole, halves), 0.0f);
+}
+
+TEST_P (BlockProcessingTest, LongerBlocksThanPreparedAreProcessedInPreparedChunks)
+{
+    AudioFixture small (2, 64);
+    AudioFixture reference (2, 64);
+    for (auto* f : { &small, &reference })
+        setRealValue (f->processor, "multiband", GetParam().multiband ? 1.0f : 0.0f);
+    auto input = small.sine (1000);
+
+    const auto oneBlock = small.processInBlocks (input, 1000);
+    const auto chunks = reference.processInBlocks (input, 64);
+    EXPECT_EQ (maxDifference (oneBlock, chunks), 0.0f);
+    EXPECT_EQ (small.drain (small.processor.outputRing).size(), 1000u);
+}
+
+TEST_P (BlockProcessingTest, RecoversFromNonFiniteInputByTheNextBlock)
+{
+    auto poisoned = fixture.sine (kTestBlockSize);
+    poisoned.setSample (0, 100, std::numeric_limits<float>::quiet_NaN());
+    poisoned.setSample (1, 200, std::numeric_limits<float>::infinity());
+    fixture.process (poisoned);
+
+    auto next = fixture.sine (4 * kTestBlockSize, 220.0, 0.5f, kTestBlockSize);
+    auto output = fixture.processInBlocks (next, kTestBlockSize);
+    EXPECT_TRUE (allFinite (output));
+
+    // Huge but finite input stays finite too.
+    auto loud = fixture.sine (kTestBlockSize, 220.0, 3.0e38f);
+    fixture.process (loud);
+    auto after = fixture.processInBlocks (fixture.sine (kTestBlockSize), kTestBlockSize);
+    EXPECT_TRUE (allFinite (after));
+}
+
+TEST_P (BlockProcessingTest, EmptyBlockChangesNothing)
+{
+    fixture.processor.colourLevel = 0.25f;
+    juce::AudioBuffer<float> empty (2, 0);
+    fixture.process (empty);
+    EXPECT_EQ (fixture.processor.colourLevel.load(), 0.25f);
+    EXPECT_EQ (fixture.processor.inputRing.pending(), 0);
+    EXPECT_EQ (fixture.processor.outputRing.pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Paths, BlockProcessingTest, ::testing::ValuesIn (kPaths), pathName);
+
+TEST (SingleBandTest, FullMixWithZeroAmountIsDry)
+{
+    AudioFixture fixture;
+    setRealValue (fixture.processor, "mix", 100.0f);
+    setRealValue (fixture.processor, "amount", 0.0f);
+    setRealValue (fixture.processor, "output", -3.0f);
+    auto input = fixture.sine (1024);
+    auto output = fixture.processInBlocks (input, kTestBlockSize);
+    input.applyGain (std::pow (10.0f, -3.0f / 20.0f));
+    EXPECT_LT (maxDifference (input, output), 1.0e-6f);
+}
+
+TEST (MultibandTest, BandAmountsReplaceTheGlobalAmount)
+{
+    AudioFixture fixture;
+    setRealValue (fixture.processor, "multiband", 1.0f);
+    setRealValue (fixture.processor, "mix", 100.0f);
+    setRealValue (fixture.processor, "amount", 100.0f);
+    for (int band = 0; band < 3; ++band)
+        setRealValue (fixture.processor, ZestboxAudioProcessor::bandId (band, "amount"), 0.0f);
+
+    // With no wet share the output is the band sum, which is flat for well-spaced corners.
+    auto input = fixture.sine (8192, 1000.0, 0.5f);
+    auto output = fixture.processInBlocks (input, kTestBlockSize);
+    EXPECT_NEAR (output.getRMSLevel (0, 4096, 4096), input.getRMSLevel (0, 4096, 4096), 0.01f);
+}
+
+TEST (MonoBusTest, MonoInputFeedsRingsAndBothBandStatesAlike)
+{
+    AudioFixture mono (1);
+    setRealValue (mono.processor, "multiband", 1.0f);
+    auto input = mono.sine (2048);
+    auto output = mono.processInBlocks (input, kTestBlockSize);
+    EXPECT_TRUE (allFinite (output));
+
+    const auto in = mono.drain (mono.processor.inputRing);
+    ASSERT_EQ (in.size(), 2048u);
+    for (int i = 0; i < 2048; ++i)
+        ASSERT_EQ (in[(size_t) i], input.getSample (0, i));
+
+    // The same signal reached both channels of the stereo band engine: a stereo run of the same
+    // mono signal on both channels gives the same first channel.
+    AudioFixture stereo;
+    setRealValue (stereo.processor, "multiband", 1.0f);
+    juce::AudioBuffer<float> dual (2, 2048);
+    dual.copyFrom (0, 0, input, 0, 0, 2048);
+    dual.copyFrom (1, 0, input, 0, 0, 2048);
+    auto dualOutput = stereo.processInBlocks (dual, kTestBlockSize);
+    EXPECT_EQ (maxDifference (output, juce::AudioBuffer<float> (dualOutput.getArrayOfWritePointers(), 1, 2048)), 0.0f);
+}
+
+TEST (ColourLevelTest, SaturatesAtOne)
+{
+    AudioFixture fixture;
+    setRealValue (fixture.processor, "mix", 0.0f);
+    setRealValue (fixture.processor, "output", 12.0f); // out - dry = 2.98 x dry
+    auto input = fixture.sine (kTestBlockSize, 220.0, 0.5f);
+    fixture.process (input);
+    EXPECT_EQ (fixture.processor.colourLevel.load(), 1.0f);
+}
+
+TEST (PreparationTest, LatencyIsReportedOnceAndMatchesTheOversampler)
+{
+    struct LatencyCounter : juce::AudioProcessorListener
+    {
+        int reports = 0;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            reports += details.latencyChanged ? 1 : 0;
+        }
+    } counter;
+
+    ZestboxAudioProcessor processor;
+    processor.addListener (&counter);
+    processor.prepareToPlay (kTestSampleRate, 256);
+    processor.prepareToPlay (kTestSampleRate, 512);
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    processor.removeListener (&counter);
+
+    juce::dsp::Oversampling<float> reference (2, 4, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+    reference.initProcessing (256);
+    EXPECT_EQ (processor.getLatencySamples(), (int) reference.getLatencyInSamples());
+    EXPECT_GT (processor.getLatencySamples(), 0);
+    EXPECT_EQ (counter.reports, 1);
+}
+
+TEST (PreparationTest, BadRatesAndSizesFallBackSafely)
+{
+    struct Case
+    {
+        const char* what;
+        double rate;
+        int blockSize;
+    };
+    const Case cases[] = {
+        { "rate 0", 0.0, 256 },
+        { "rate NaN", std::numeric_limits<double>::quiet_NaN(), 256 },
+        { "negative rate", -44100.0, 256 },
+        { "block 0", 48000.0, 0 },
+        { "block -5", 48000.0, -5 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ZestboxAudioProcessor processor;
+        processor.prepareToPlay (c.rate, c.blockSize);
+        EXPECT_TRUE (processor.hostSampleRate == c.rate || (std::isnan (c.rate) && std::isnan (processor.hostSampleRate)));
+
+        juce::AudioBuffer<float> buffer (2, 300);
+        for (int i = 0; i < 300; ++i)
+            buffer.setSample (0, i, std::sin ((float) i * 0.05f)), buffer.setSample (1, i, 0.3f);
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+        EXPECT_TRUE (allFinite (buffer));
+    }
+}
+
+TEST (PreparationTest, EmptiesTheRingsButKeepsTheColourLevel)
+{
+    AudioFixture fixture;
+    auto input = fixture.sine (1024);
+    fixture.process (input);
+    const float level = fixture.processor.colourLevel.load();
+    ASSERT_GT (fixture.processor.inputRing.pending(), 0);
+
+    fixture.processor.prepareToPlay (kTestSampleRate, kTestBlockSize);
+    EXPECT_EQ (fixture.processor.inputRing.pending(), 0);
+    EXPECT_EQ (fixture.processor.outputRing.pending(), 0);
+    EXPECT_EQ (fixture.processor.colourLevel.load(), level);
+}
