@@ -45,9 +45,7 @@ target_link_libraries(Zestbox
   PUBLIC
     juce::juce_recommended_config_flags
     juce::juce_recommended_lto_flags)
-if(TARGET ZestboxResources)
-  target_link_libraries(Zestbox PRIVATE ZestboxResources)
-endif()
+target_link_libraries(Zestbox PRIVATE ZestboxResources)
 
 # Tests, benchmarks and tools link the shared code and build with its includes and definitions.
 add_library(zestbox_shared INTERFACE)
