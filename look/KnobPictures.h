@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+
+constexpr int kKnobSauces = 5;   // 0 Ketchup, 1 Mustard, 2 Mayo, 3 BBQ, 4 Hot Sauce
+constexpr int kKnobControls = 6; // 0 amount, 1 drive, 2 warmth, 3 brightness, 4 thickness, 5 output
+
+using KnobPictureSet = std::array<juce::Image, kKnobSauces * kKnobControls>;
+
+/** Decodes the embedded knob pictures into entry sauce * 6 + control, through the image cache.
+    A picture that does not decode stays a null image. */
+KnobPictureSet loadKnobPictures();

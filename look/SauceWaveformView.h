@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+/** The scope strip: keeps the mono input and output as circular histories and draws the last
+    2.5 seconds of both, the input as a dotted min/max outline in the upper half and the output
+    as a filled min/max envelope in the lower half, newer columns stronger than older ones.
+
+    Message thread only: the editor's timer pushes what it drained from the processor's rings,
+    then repaints. Neither pushing nor painting allocates history memory. */
+class SauceWaveformView : public juce::Component
+{
+public:
+    /** About 5.46 seconds at 48 kHz; a power of two. */
+    static constexpr int kHistoryLength = 262144;
+
+    SauceWaveformView();
+    ~SauceWaveformView() override;
+
+    /** Appends n input/output pairs, each value limited to [-1, 1]. The two halves of a pair
+        always share a slot, so input and output stay time-aligned. Does not repaint. */
+    void pushSamples (const float* input, const float* output, int n);
+
+    void paint (juce::Graphics& g) override;
+
+    int getWriteIndex() const noexcept { return writeIndex; }
+    int getFilledCount() const noexcept { return filledCount; }
+
+    /** Rate of the histories in Hz, only used to size the 2.5-second window. */
+    double sampleRate = 48000.0;
+    juce::Colour accentColour { 0xffe53935 };
+
+private:
+    /** Pairs in the shown window: the last 2.5 seconds, or all that is filled if less. */
+    int windowLength() const noexcept;
+    void paintColumns (juce::Graphics& g, int windowPairs, int amp, int q1, int q3);
+
+    std::vector<float> inputHistory;
+    std::vector<float> outputHistory;
+    int writeIndex = 0;
+    int filledCount = 0;
+
+    const juce::String inputLabel;
+    const juce::String outputLabel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SauceWaveformView)
+};

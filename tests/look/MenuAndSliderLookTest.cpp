@@ -1,0 +1,217 @@
+#include "LookTestSupport.h"
+
+namespace
+{
+const juce::Colour kBrown { 0xff4a2e1a };
+const juce::Colour kPale { 0xffefe0c8 };
+const juce::Colour kPaper { 0xfffff8e8 };
+const juce::Colour kTan { 0xffe0c090 };
+const juce::Colour kAccent { 0xff1e88e5 };
+
+class LookWithAccent : public looktest::LookTest
+{
+protected:
+    LookWithAccent() { look.accentColour = kAccent; }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Combo box
+
+using ComboBoxLook = LookWithAccent;
+
+TEST_F (ComboBoxLook, DrawsAShadowedPaperBoxWithASteppedAccentArrow)
+{
+    constexpr int w = 120, h = 24, cy = h / 2;
+    juce::ComboBox box;
+    box.setSize (w, h);
+    box.addItem ("Tube", 1);
+    box.setSelectedId (1, juce::dontSendNotification);
+
+    const auto image = looktest::render (w, h, [&] (juce::Graphics& g) {
+        look.drawComboBox (g, w, h, false, 0, 0, w, h, box);
+    });
+
+    EXPECT_EQ (image.getPixelAt (w - 1, h - 1), kBrown); // shadow
+    EXPECT_EQ (image.getPixelAt (0, 0), kBrown);         // outline
+    EXPECT_EQ (image.getPixelAt (w - 3, h / 2), kBrown);
+    EXPECT_EQ (image.getPixelAt (60, h - 5), kPaper);
+
+    // Rows of 10, 6 and 2 accent pixels, each two high, narrowing downwards.
+    struct Step { int left, width, top; };
+    for (const auto& step : { Step { w - 20, 10, cy - 4 }, Step { w - 18, 6, cy - 1 }, Step { w - 16, 2, cy + 2 } })
+        for (int row = step.top; row < step.top + 2; ++row)
+        {
+            EXPECT_NE (image.getPixelAt (step.left - 1, row), kAccent) << row;
+            for (int x = step.left; x < step.left + step.width; ++x)
+                EXPECT_EQ (image.getPixelAt (x, row), kAccent) << x << "," << row;
+            EXPECT_NE (image.getPixelAt (step.left + step.width, row), kAccent) << row;
+        }
+
+    // The current text in brown, left of the arrow (inside the outline).
+    int ink = 0;
+    for (int y = 2; y < h - 4; ++y)
+        for (int x = 2; x < w - 4; ++x)
+            if (image.getPixelAt (x, y) == kBrown)
+            {
+                ++ink;
+                EXPECT_GE (x, 6);
+                EXPECT_LT (x, w - 20);
+            }
+    EXPECT_GT (ink, 10);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Popup menu
+
+using PopupMenuLook = LookWithAccent;
+
+TEST_F (PopupMenuLook, BackgroundIsAPaperPanelWithOutlineAndShadow)
+{
+    constexpr int w = 100, h = 60;
+    const auto image = looktest::render (w, h, [&] (juce::Graphics& g) { look.drawPopupMenuBackground (g, w, h); });
+
+    EXPECT_EQ (image.getPixelAt (0, 0), kBrown);
+    EXPECT_EQ (image.getPixelAt (w - 3, h / 2), kBrown); // outline of the (w - 2) x (h - 2) face
+    EXPECT_EQ (image.getPixelAt (w - 1, h - 1), kBrown); // shadow
+    EXPECT_EQ (image.getPixelAt (w / 2, h / 2), kPaper);
+}
+
+TEST_F (PopupMenuLook, SeparatorIsOneTanLineInsetByFour)
+{
+    constexpr int w = 100, h = 9;
+    for (const bool highlighted : { false, true })
+    {
+        const auto image = looktest::render (w, h, [&] (juce::Graphics& g) {
+            look.drawPopupMenuItem (g, { 0, 0, w, h }, true, true, highlighted, false, false,
+                                    "ignored", {}, nullptr, nullptr);
+        });
+
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const bool onLine = y == h / 2 && x >= 4 && x < w - 4;
+                ASSERT_EQ (looktest::argbAt (image, x, y), onLine ? kTan.getARGB() : 0u) << x << "," << y;
+            }
+    }
+}
+
+TEST_F (PopupMenuLook, HighlightedItemFillsWithTheAccentBehindInsetBrownText)
+{
+    constexpr int w = 100, h = 20;
+    const auto image = looktest::render (w, h, [&] (juce::Graphics& g) {
+        look.drawPopupMenuItem (g, { 0, 0, w, h }, false, true, true, false, false,
+                                "Tape saturation wide", {}, nullptr, nullptr);
+    });
+
+    EXPECT_EQ (image.getPixelAt (0, 0), kAccent);
+    EXPECT_EQ (image.getPixelAt (w - 1, h - 1), kAccent);
+
+    int ink = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (image.getPixelAt (x, y) != kAccent)
+            {
+                ++ink;
+                EXPECT_GE (x, 8);
+                EXPECT_LT (x, w - 8);
+            }
+    EXPECT_GT (ink, 20);
+}
+
+TEST_F (PopupMenuLook, DisabledTickedItemLooksLikeAnOrdinaryOne)
+{
+    constexpr int w = 120, h = 20;
+    const juce::Colour red { 0xffff0000 };
+    const auto ordinary = looktest::render (w, h, [&] (juce::Graphics& g) {
+        look.drawPopupMenuItem (g, { 0, 0, w, h }, false, true, false, false, false, "Warm", {}, nullptr, nullptr);
+    });
+    const auto disabledTicked = looktest::render (w, h, [&] (juce::Graphics& g) {
+        look.drawPopupMenuItem (g, { 0, 0, w, h }, false, false, false, true, true, "Warm", "Ctrl+W", nullptr, &red);
+    });
+
+    EXPECT_EQ (looktest::countDifferences (ordinary, disabledTicked), 0);
+    EXPECT_GT (looktest::countDifferences (ordinary, looktest::makeImage (w, h)), 10);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Linear slider
+
+class LinearSliderLook : public LookWithAccent
+{
+protected:
+    static constexpr int x0 = 10, width = 200, height = 20, trackY = height / 2;
+
+    juce::Image drawHorizontal (float thumbPos)
+    {
+        return looktest::render (x0 + width + 10, height, [&] (juce::Graphics& g) {
+            look.drawLinearSlider (g, x0, 0, width, height, thumbPos, (float) x0, (float) (x0 + width),
+                                   juce::Slider::LinearHorizontal, slider);
+        });
+    }
+
+    juce::Slider slider { juce::Slider::LinearHorizontal, juce::Slider::NoTextBox };
+};
+
+TEST_F (LinearSliderLook, HorizontalTrackFillsWithTheAccentUpToAPaperThumb)
+{
+    constexpr int thumb = 110;
+    const auto image = drawHorizontal ((float) thumb);
+
+    EXPECT_EQ (image.getPixelAt (x0, trackY), kBrown);          // track frame, 2 thick
+    EXPECT_EQ (image.getPixelAt (x0 + 1, trackY - 4), kBrown);
+    EXPECT_EQ (image.getPixelAt (x0 + 50, trackY + 3), kBrown);
+    EXPECT_EQ (looktest::argbAt (image, x0 + 50, trackY - 5), 0u);
+    EXPECT_EQ (image.getPixelAt (x0 + width - 1, trackY), kBrown);
+
+    EXPECT_EQ (image.getPixelAt (x0 + 2, trackY - 2), kAccent); // filled part
+    EXPECT_EQ (image.getPixelAt (thumb - 8, trackY + 1), kAccent);
+    EXPECT_EQ (image.getPixelAt (thumb + 8, trackY), kPale);    // empty part
+    EXPECT_EQ (image.getPixelAt (x0 + width - 3, trackY + 1), kPale);
+
+    EXPECT_EQ (image.getPixelAt (thumb - 7, 0), kBrown);        // thumb outline, 14 wide
+    EXPECT_EQ (image.getPixelAt (thumb + 6, height - 1), kBrown);
+    EXPECT_EQ (looktest::argbAt (image, thumb + 7, 0), 0u);
+    EXPECT_EQ (image.getPixelAt (thumb - 5, 2), kPaper);        // face
+    EXPECT_EQ (image.getPixelAt (thumb + 4, height - 3), kPaper);
+    EXPECT_EQ (image.getPixelAt (thumb - 2, 5), kAccent);       // mark
+    EXPECT_EQ (image.getPixelAt (thumb + 1, height - 6), kAccent);
+    EXPECT_EQ (image.getPixelAt (thumb - 3, 5), kPaper);
+    EXPECT_EQ (image.getPixelAt (thumb, 4), kPaper);
+}
+
+TEST_F (LinearSliderLook, ThumbLeftOfTheTrackLeavesTheFilledPartEmpty)
+{
+    const auto image = drawHorizontal ((float) (x0 - 30));
+
+    for (int x = x0 + 2; x < x0 + width - 2; ++x)
+        ASSERT_EQ (image.getPixelAt (x, trackY), kPale) << x;
+}
+
+class LinearSliderDelegation : public ::testing::TestWithParam<juce::Slider::SliderStyle>
+{
+};
+
+TEST_P (LinearSliderDelegation, OtherStylesAreDrawnExactlyAsTheBaseClassDrawsThem)
+{
+    constexpr int w = 40, h = 160;
+    SauceLookAndFeel look;
+    juce::LookAndFeel_V4 base;
+    juce::Slider slider (GetParam(), juce::Slider::NoTextBox);
+    slider.setSize (w, h);
+
+    const auto draw = [&] (juce::LookAndFeel& drawer) {
+        return looktest::render (w, h, [&] (juce::Graphics& g) {
+            drawer.drawLinearSlider (g, 0, 0, w, h, 60.0f, 40.0f, 120.0f, GetParam(), slider);
+        });
+    };
+    const auto ours = draw (look);
+    const auto theirs = draw (base);
+
+    EXPECT_GT (looktest::countDifferences (theirs, looktest::makeImage (w, h)), 100);
+    EXPECT_EQ (looktest::countDifferences (ours, theirs), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Styles, LinearSliderDelegation,
+                          ::testing::Values (juce::Slider::LinearVertical, juce::Slider::TwoValueHorizontal,
+                                             juce::Slider::LinearBar));
+} // namespace
