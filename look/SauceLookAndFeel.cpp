@@ -22,6 +22,9 @@ SauceLookAndFeel::SauceLookAndFeel()
     setColour (juce::Slider::textBoxBackgroundColourId, kPaper);
     setColour (juce::Slider::textBoxOutlineColourId, kTextBoxOutline);
     setColour (juce::Label::textColourId, kBrown);
+    // A combo box also shows its text through a child label coloured from this id; left at the
+    // base scheme's white, it would paint over the brown text drawComboBox draws.
+    setColour (juce::ComboBox::textColourId, kBrown);
 
     pixelTypeface = juce::Typeface::createSystemTypefaceFor (BinaryData::FusionPixel12_ttf,
                                                              (size_t) BinaryData::FusionPixel12_ttfSize);

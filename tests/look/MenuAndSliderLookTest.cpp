@@ -60,6 +60,29 @@ TEST_F (ComboBoxLook, DrawsAShadowedPaperBoxWithASteppedAccentArrow)
     EXPECT_GT (ink, 10);
 }
 
+TEST_F (ComboBoxLook, TheWholeComponentShowsItsTextInBrown)
+{
+    // The box draws its text and its child label draws it again: both must be brown.
+    juce::ComboBox box;
+    box.setLookAndFeel (&look);
+    box.setBounds (0, 0, 150, 24);
+    box.addItemList ({ "Tube", "Tape" }, 1);
+    box.setSelectedId (2, juce::dontSendNotification);
+    const auto image = box.createComponentSnapshot (box.getLocalBounds(), true, 1.0f)
+                           .convertedToFormat (juce::Image::ARGB);
+    box.setLookAndFeel (nullptr);
+
+    int brownText = 0;
+    for (int y = 4; y < 18; ++y)
+        for (int x = 2; x < 100; ++x)
+        {
+            const auto pixel = image.getPixelAt (x, y);
+            ASSERT_TRUE (pixel == kPaper || pixel == kBrown) << x << "," << y;
+            brownText += pixel == kBrown ? 1 : 0;
+        }
+    EXPECT_GT (brownText, 20);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Popup menu
 

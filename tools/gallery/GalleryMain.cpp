@@ -1,0 +1,274 @@
+// zestbox_gallery: renders every pixel control and the scope, fed through the real engine, into
+// one PNG on the editor's cream background, to judge the look without a display.
+//
+//   zestbox_gallery <output.png>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cmath>
+#include <iostream>
+
+#include "look/Palette.h"
+#include "look/SauceLookAndFeel.h"
+#include "look/SauceWaveformView.h"
+#include "look/UiFont.h"
+#include "processor/ZestboxAudioProcessor.h"
+
+namespace
+{
+constexpr int kGalleryWidth = 760;
+constexpr int kGalleryHeight = 1040;
+constexpr float kPi = juce::MathConstants<float>::pi;
+
+constexpr double kSampleRate = 48000.0;
+constexpr int kBlockSize = 512;
+constexpr double kSignalSeconds = 3.0;
+constexpr int kRingChunk = 4800; // what the editor drains per timer tick
+
+const juce::Colour kIdleFace { 0xffffe8b0 };
+
+struct Sauce
+{
+    const char* name;
+    juce::uint32 accent;
+};
+
+const Sauce sauces[] = {
+    { "KETCHUP", 0xffe53935 }, { "MUSTARD", 0xfff2c200 }, { "MAYO", 0xffe8c86a },
+    { "BBQ", 0xffb5651d },     { "HOT SAUCE", 0xffd9381e },
+};
+
+void setParameter (ZestboxAudioProcessor& processor, const char* id, float value)
+{
+    if (auto* parameter = processor.parameters.getParameter (id))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+/** Plucked notes (decaying harmonics, one every half second) over a quiet sine. */
+float testSignal (int index)
+{
+    static const double notes[] = { 110.0, 164.81, 220.0, 130.81, 196.0, 261.63 };
+    const double t = index / kSampleRate;
+    const int note = (int) (t / 0.5);
+    const double since = t - note * 0.5;
+    const double f = notes[note % 6];
+
+    double pluck = 0.0;
+    for (int harmonic = 1; harmonic <= 6; ++harmonic)
+        pluck += std::sin (2.0 * juce::MathConstants<double>::pi * f * harmonic * since)
+                 * std::exp (-since * (3.0 + 2.0 * harmonic)) / harmonic;
+
+    const double sine = 0.15 * std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * t);
+    return (float) (0.6 * pluck + sine);
+}
+
+/** Runs the test signal through a freshly prepared engine and fills the scope from its rings,
+    the way the editor's timer drains them. */
+void feedScope (SauceWaveformView& view, int sauce, float drive)
+{
+    ZestboxAudioProcessor processor;
+    setParameter (processor, "sauce", (float) sauce);
+    setParameter (processor, "drive", drive);
+    processor.prepareToPlay (kSampleRate, kBlockSize);
+    view.sampleRate = processor.hostSampleRate;
+
+    juce::AudioBuffer<float> buffer (2, kBlockSize);
+    juce::MidiBuffer midi;
+    std::vector<float> input (kRingChunk), output (kRingChunk);
+    const int total = (int) (kSignalSeconds * kSampleRate);
+
+    for (int done = 0; done < total; done += kBlockSize)
+    {
+        const int n = std::min (kBlockSize, total - done);
+        buffer.setSize (2, n, false, false, true);
+        for (int i = 0; i < n; ++i)
+        {
+            const float sample = testSignal (done + i);
+            buffer.setSample (0, i, sample);
+            buffer.setSample (1, i, sample);
+        }
+        processor.processBlock (buffer, midi);
+
+        const int inputCount = processor.inputRing.pop (input.data(), kRingChunk);
+        const int outputCount = processor.outputRing.pop (output.data(), kRingChunk);
+        view.pushSamples (input.data(), output.data(), std::min (inputCount, outputCount));
+    }
+    processor.releaseResources();
+}
+
+void paintAt (juce::Graphics& g, juce::Component& component, int x, int y)
+{
+    juce::Graphics::ScopedSaveState state (g);
+    g.setOrigin (x, y);
+    component.paintEntireComponent (g, false);
+}
+
+void caption (juce::Graphics& g, const juce::String& text, int x, int y, int width = 300)
+{
+    g.setColour (kBrown);
+    g.setFont (uiFont (12.0f, juce::Font::bold));
+    g.drawText (text, x, y, width, 14, juce::Justification::centredLeft, true);
+}
+
+/** One row of six knobs, named by control index as the editor names them. */
+struct KnobRow : juce::Component
+{
+    KnobRow()
+    {
+        for (int control = 0; control < 6; ++control)
+        {
+            auto& knob = knobs[(size_t) control];
+            knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+            knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 64, 16);
+            knob.setRotaryParameters (1.25f * kPi, 2.75f * kPi, true);
+            knob.setRange (0.0, 100.0, 0.1);
+            knob.setName (juce::String (control));
+            knob.setBounds (control * 110, 0, 104, 122);
+            addAndMakeVisible (knob);
+        }
+        setSize (6 * 110, 122);
+    }
+
+    std::array<juce::Slider, 6> knobs;
+};
+
+juce::Image renderGallery (SauceLookAndFeel& look)
+{
+    juce::Image image (juce::Image::ARGB, kGalleryWidth, kGalleryHeight, true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    g.fillAll (kCream);
+
+    // Knobs: every sauce, its six pictures, positions cycling through minimum, middle, maximum.
+    KnobRow row;
+    row.setLookAndFeel (&look);
+    static const double positions[] = { 0.0, 50.0, 100.0 };
+    for (int sauce = 0; sauce < 5; ++sauce)
+    {
+        const int y = 8 + sauce * 128;
+        look.currentSauce = sauce;
+        for (int control = 0; control < 6; ++control)
+        {
+            auto& knob = row.knobs[(size_t) control];
+            knob.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (sauces[sauce].accent));
+            knob.setValue (positions[(sauce + control) % 3], juce::dontSendNotification);
+        }
+        caption (g, sauces[sauce].name, 12, y + 46, 80);
+        paintAt (g, row, 94, y);
+    }
+
+    // Buttons in each state.
+    const int buttonsY = 654;
+    caption (g, "Buttons", 12, buttonsY - 16);
+    juce::TextButton idle ("Idle"), down ("Down"), brown ("Brown"), accent ("Ketchup");
+    juce::ToggleButton toggleOn ("On"), toggleOff ("Off");
+    idle.setColour (juce::TextButton::buttonColourId, kIdleFace);
+    down.setColour (juce::TextButton::buttonColourId, kIdleFace);
+    down.setState (juce::Button::buttonDown);
+    brown.setColour (juce::TextButton::buttonColourId, kBrown);
+    accent.setColour (juce::TextButton::buttonColourId, juce::Colour (sauces[0].accent));
+    toggleOn.setToggleState (true, juce::dontSendNotification);
+    int buttonX = 12;
+    for (juce::Button* button : { (juce::Button*) &idle, (juce::Button*) &down, (juce::Button*) &brown,
+                                  (juce::Button*) &accent, (juce::Button*) &toggleOn, (juce::Button*) &toggleOff })
+    {
+        button->setLookAndFeel (&look);
+        button->setSize (96, 28);
+        paintAt (g, *button, buttonX, buttonsY);
+        button->setLookAndFeel (nullptr);
+        buttonX += 106;
+    }
+
+    // Combo box, horizontal slider and an open popup menu.
+    const int controlsY = 716;
+    look.accentColour = juce::Colour (sauces[0].accent);
+    caption (g, "Combo box, slider, menu", 12, controlsY - 16);
+    juce::ComboBox combo;
+    combo.addItemList ({ "Tube", "Tape", "Transistor" }, 1);
+    combo.setSelectedId (2, juce::dontSendNotification);
+    combo.setLookAndFeel (&look);
+    combo.setSize (150, 24);
+    paintAt (g, combo, 12, controlsY);
+    combo.setLookAndFeel (nullptr);
+
+    juce::Slider mix (juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight);
+    mix.setRange (0.0, 100.0, 1.0);
+    mix.setValue (62.0, juce::dontSendNotification);
+    mix.setTextBoxStyle (juce::Slider::TextBoxRight, false, 48, 20);
+    mix.setLookAndFeel (&look);
+    mix.setSize (300, 24);
+    paintAt (g, mix, 180, controlsY);
+    mix.setLookAndFeel (nullptr);
+
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.setOrigin (540, controlsY);
+        constexpr int menuWidth = 180, itemHeight = 20, separatorHeight = 8;
+        const int menuHeight = 4 * itemHeight + separatorHeight + 6;
+        look.drawPopupMenuBackground (g, menuWidth, menuHeight);
+        int itemY = 2;
+        const auto item = [&] (const juce::String& text, bool separator, bool highlighted, bool ticked) {
+            const int height = separator ? separatorHeight : itemHeight;
+            look.drawPopupMenuItem (g, { 2, itemY, menuWidth - 6, height }, separator, true, highlighted, ticked,
+                                    false, text, {}, nullptr, nullptr);
+            itemY += height;
+        };
+        item ("Tube", false, false, false);
+        item ("Tape", false, true, true);
+        item ({}, true, false, false);
+        item ("Transistor", false, false, false);
+        item ("A rather long circuit name", false, false, false);
+    }
+
+    // The scope, fed through the engine: default Ketchup, then Hot Sauce pushed hard.
+    const struct { int sauce; float drive; const char* title; } scopes[] = {
+        { 0, 8.5f, "Scope: KETCHUP, drive 8.5 dB" },
+        { 4, 24.0f, "Scope: HOT SAUCE, drive 24 dB" },
+    };
+    int scopeY = 840;
+    for (const auto& s : scopes)
+    {
+        SauceWaveformView view;
+        view.setSize (712, 80);
+        view.accentColour = juce::Colour (sauces[s.sauce].accent);
+        feedScope (view, s.sauce, s.drive);
+        caption (g, s.title, 24, scopeY - 16);
+        paintAt (g, view, 24, scopeY);
+        scopeY += 100;
+    }
+
+    row.setLookAndFeel (nullptr);
+    return image;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: zestbox_gallery <output.png>\n";
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juceRuntime;
+    const auto outputFile = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+
+    SauceLookAndFeel look;
+    // As in the editor: the default look-and-feel decides which typeface the default font gets.
+    juce::LookAndFeel::setDefaultLookAndFeel (&look);
+    juce::Typeface::clearTypefaceCache();
+
+    const auto image = renderGallery (look);
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+    outputFile.deleteFile();
+    juce::FileOutputStream stream (outputFile);
+    juce::PNGImageFormat png;
+    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+    {
+        std::cerr << "cannot write " << outputFile.getFullPathName() << "\n";
+        return 1;
+    }
+
+    std::cout << outputFile.getFullPathName() << "\n";
+    return 0;
+}
