@@ -1,5 +1,6 @@
 #include "look/SauceWaveformView.h"
 
+#include "look/Captions.h"
 #include "look/Palette.h"
 #include "look/UiFont.h"
 
@@ -19,8 +20,8 @@ constexpr float kOutputAlphaOldest = 0.25f, kOutputAlphaRise = 0.35f;
 SauceWaveformView::SauceWaveformView()
     : inputHistory ((size_t) kHistoryLength, 0.0f),
       outputHistory ((size_t) kHistoryLength, 0.0f),
-      inputLabel (juce::String::fromUTF8 ("输入")),
-      outputLabel (juce::String::fromUTF8 ("输出"))
+      inputLabel (juce::String::fromUTF8 (captions::scopeInput)),
+      outputLabel (juce::String::fromUTF8 (captions::scopeOutput))
 {
     // Clicks go through to the editor underneath.
     setInterceptsMouseClicks (false, false);

@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P (
                        PictureCase { 5, "0", -1 },  // sauce out of range
                        PictureCase { -1, "0", -1 }));
 
-TEST (KnobPictures, EveryEntryIsItsOwnDecodedPicture)
+TEST (KnobPictures, AllThirtyDecodeAt96PixelsAndOutOfRangeGivesNull)
 {
     SauceLookAndFeel look;
     for (int sauce = 0; sauce < 5; ++sauce)
