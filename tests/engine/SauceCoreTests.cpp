@@ -2,6 +2,7 @@
 // out independently (shape_reference.py, high precision).
 
 #include "engine/SauceCore.h"
+#include "CoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,9 @@
 
 namespace
 {
-constexpr double testSampleRate = 48000.0;
 constexpr double pi = 3.14159265358979323846;
 // The core runs in double; the reference is exact. Quotients of antiderivatives lose a few ulps.
 constexpr double referenceTolerance = 1.0e-12;
-
-sauce::SauceCore makeCore(int sauceIndex, int circuit, float drive, float amount = 62.0f)
-{
-    sauce::SauceCore core;
-    core.prepare(testSampleRate);
-    sauce::SauceSettings s;
-    s.sauce = sauceIndex;
-    s.circuit = circuit;
-    s.drive = drive;
-    s.amount = amount;
-    core.setSettings(s);
-    return core;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Every sauce and circuit from rest: input a (quotient from 0, or f(a) when a crosses zero in an

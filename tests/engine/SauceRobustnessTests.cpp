@@ -2,6 +2,7 @@
 // after NaN, and a block path that is the per-sample path exactly.
 
 #include "engine/SauceCore.h"
+#include "CoreTestSupport.h"
 #include "engine/ShapeCurves.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +17,6 @@
 
 namespace
 {
-constexpr double testSampleRate = 48000.0;
-
-sauce::SauceCore makeCore(int sauceIndex, int circuit, float drive, float amount = 62.0f)
-{
-    sauce::SauceCore core;
-    core.prepare(testSampleRate);
-    sauce::SauceSettings s;
-    s.sauce = sauceIndex;
-    s.circuit = circuit;
-    s.drive = drive;
-    s.amount = amount;
-    core.setSettings(s);
-    return core;
-}
 
 bool stateIsFinite(const sauce::ChannelState& s)
 {
