@@ -17,7 +17,7 @@
 namespace
 {
 constexpr int kGalleryWidth = 760;
-constexpr int kGalleryHeight = 1040;
+constexpr int kGalleryHeight = 1200;
 constexpr float kPi = juce::MathConstants<float>::pi;
 
 constexpr double kSampleRate = 48000.0;
@@ -219,12 +219,36 @@ juce::Image renderGallery (SauceLookAndFeel& look)
         item ("A rather long circuit name", false, false, false);
     }
 
+    // The interface's Chinese texts in the pixel font: each sauce's presets on buttons as the
+    // editor shows them, then its circuit names.
+    const int textsY = 846;
+    caption (g, "Presets and circuits", 12, textsY - 16);
+    for (int sauce = 0; sauce < 5; ++sauce)
+    {
+        const int y = textsY + sauce * 30;
+        caption (g, sauces[sauce].name, 12, y + 6, 80);
+        for (int preset = 0; preset < 3; ++preset)
+        {
+            juce::TextButton button (ZestboxAudioProcessor::presetName (sauce, preset));
+            button.setColour (juce::TextButton::buttonColourId, kIdleFace);
+            button.setLookAndFeel (&look);
+            button.setSize (96, 26);
+            paintAt (g, button, 100 + preset * 104, y);
+            button.setLookAndFeel (nullptr);
+        }
+        g.setColour (kBrown);
+        g.setFont (uiFont());
+        for (int circuit = 0; circuit < 3; ++circuit)
+            g.drawText (ZestboxAudioProcessor::circuitName (sauce, circuit), 432 + circuit * 100, y + 6, 96, 14,
+                        juce::Justification::centredLeft, true);
+    }
+
     // The scope, fed through the engine: default Ketchup, then Hot Sauce pushed hard.
     const struct { int sauce; float drive; const char* title; } scopes[] = {
         { 0, 8.5f, "Scope: KETCHUP, drive 8.5 dB" },
         { 4, 24.0f, "Scope: HOT SAUCE, drive 24 dB" },
     };
-    int scopeY = 840;
+    int scopeY = 1016;
     for (const auto& s : scopes)
     {
         SauceWaveformView view;
