@@ -25,15 +25,9 @@ void setParameter (ZestboxAudioProcessor& processor, const char* id, float value
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
-void reportPerSample (benchmark::State& state)
+void countSamples (benchmark::State& state)
 {
-    const double samples = (double) state.iterations() * kBenchBlockSize;
-    state.SetItemsProcessed ((int64_t) samples * kBenchChannels);
-    // Per block: seconds of audio divided by seconds of work.
-    state.counters["realtime_factor"] = benchmark::Counter ((double) state.iterations() * kBenchBlockSize / kBenchSampleRate,
-                                                            benchmark::Counter::kIsRate);
-    state.counters["ns_per_sample_ch"] = benchmark::Counter (samples * kBenchChannels * 1.0e-9,
-                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed ((int64_t) state.iterations() * kBenchBlockSize * kBenchChannels);
 }
 
 void processBlockBench (benchmark::State& state, bool multiband)
@@ -56,7 +50,7 @@ void processBlockBench (benchmark::State& state, bool multiband)
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
-    reportPerSample (state);
+    countSamples (state);
 }
 
 void BM_SingleBand (benchmark::State& state) { processBlockBench (state, false); }
@@ -86,7 +80,7 @@ void BM_OversamplingOnly (benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
-    reportPerSample (state);
+    countSamples (state);
 }
 } // namespace
 
