@@ -188,11 +188,6 @@ double SauceCore::postShape(double w, ChannelState& state) const noexcept
     return y;
 }
 
-double SauceCore::adaaTanhAsym(double x, double kPos, double kNeg, ChannelState& state) const noexcept
-{
-    return adaa::asymmetric(x, TanhCurve::make(kPos), TanhCurve::make(kNeg), state);
-}
-
 template <SauceCore::Kernel kernel>
 double SauceCore::shapeWith(double x, ChannelState& state) const noexcept
 {

@@ -65,8 +65,6 @@ public:
     ChannelState channels[2];
 
 private:
-    double adaaTanhAsym(double x, double kPos, double kNeg, ChannelState& state) const noexcept;
-
     /** The shaping algorithms; several sauce/circuit pairs share one with different curves. */
     enum class Kernel
     {

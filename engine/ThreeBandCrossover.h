@@ -32,7 +32,7 @@ public:
     void setFrequencies(double lowHz, double highHz) noexcept;
     /** Channel 0 or 1. */
     BandSplit splitSample(float x, int channel) noexcept;
-    /** Zeroes the states of any channel whose filter memory turned NaN or infinite. */
+    /** Zeroes the memory of every section that turned NaN or infinite; finite sections keep theirs. */
     void resetNonFiniteState() noexcept;
 
     double getLowFrequency() const noexcept { return lowFrequency; }

@@ -1,3 +1,5 @@
+#include <deque>
+
 #include "processor/ValueText.h"
 #include "support/ProcessorFixture.h"
 
@@ -37,8 +39,7 @@ const ParameterRow kGlobalRows[] = {
 
 std::vector<ParameterRow> expectedLayout()
 {
-    static std::vector<std::string> storage; // keeps the composed band texts alive
-    storage.reserve (64);
+    static std::deque<std::string> storage; // keeps the composed band texts alive, never moves them
     std::vector<ParameterRow> rows (std::begin (kGlobalRows), std::end (kGlobalRows));
 
     const char* bandSauceDefaults[] = { "Ketchup", "Mustard", "Hot Sauce" };

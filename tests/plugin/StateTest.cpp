@@ -78,7 +78,6 @@ TEST_F (StateTest, FreshSaveHasTheDocumentedByteLayout)
     }
     ASSERT_EQ (ids.size(), 38);
     auto sorted = ids;
-    sorted.sortNatural();
     std::sort (sorted.begin(), sorted.end(), [] (const juce::String& a, const juce::String& b) {
         return std::strcmp (a.toRawUTF8(), b.toRawUTF8()) < 0;
     });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <BinaryData.h>
+#include <deque>
 #include <juce_graphics/juce_graphics.h>
 
 namespace
@@ -14,8 +15,7 @@ struct ResourceRow
 
 std::vector<ResourceRow> expectedResources()
 {
-    static std::vector<std::string> names;
-    names.reserve (128);
+    static std::deque<std::string> names; // keeps the composed names alive, never moves them
     std::vector<ResourceRow> rows { { "FusionPixel12_ttf", "FusionPixel12.ttf", 0 } };
     const char* sauces[] = { "ketchup", "mustard", "mayo", "bbq", "hotsauce" };
     const char* controls[] = { "amount", "drive", "warmth", "brightness", "thickness", "output" };
