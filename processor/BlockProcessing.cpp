@@ -1,3 +1,4 @@
+#include "processor/BlockValues.h"
 #include "processor/ParameterHandles.h"
 #include "processor/ZestboxAudioProcessor.h"
 
@@ -6,16 +7,6 @@
 
 namespace
 {
-float decibelsToGain (float decibels) noexcept
-{
-    return std::pow (10.0f, decibels / 20.0f);
-}
-
-bool isOn (const std::atomic<float>* value) noexcept
-{
-    return value->load (std::memory_order_relaxed) > 0.5f;
-}
-
 bool allFinite (const float* samples, int numSamples) noexcept
 {
     // Summing propagates any NaN or infinity; the multiply keeps huge finite values finite.
@@ -43,11 +34,7 @@ void ZestboxAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
 {
     const auto& p = *handles;
     singleCore.setSettings (p.single.read());
-
-    const float inGain = decibelsToGain (p.inputGain->load (std::memory_order_relaxed));
-    const float outGain = decibelsToGain (p.single.output->load (std::memory_order_relaxed));
-    const float mixFrac = juce::jlimit (0.0f, 1.0f, p.mix->load (std::memory_order_relaxed) / 100.0f);
-    const float amountFrac = juce::jlimit (0.0f, 1.0f, p.single.amount->load (std::memory_order_relaxed) / 100.0f);
+    const auto global = GlobalValues::read (p);
 
     auto* inputBus = getBus (true, 0);
     const int numChannels = std::min ({ inputBus != nullptr ? inputBus->getNumberOfChannels() : 0, 2,
@@ -59,33 +46,97 @@ void ZestboxAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
     {
         channels[c] = buffer.getWritePointer (c, startSample);
         std::copy_n (channels[c], numSamples, dryCopies[(size_t) c].begin());
+        dryDelays[(size_t) c].process (channels[c], alignedDry[(size_t) c].data(), numSamples);
+        dryDelays[(size_t) c].clearNonFinite();
         for (int i = 0; i < numSamples; ++i)
             monoIn[(size_t) i] += channels[c][i] / (float) numChannels;
     }
     inputRing.push (monoIn.data(), numSamples);
 
-    if (isOn (p.bypass))
+    const float bypassTarget = global.bypassed ? 1.0f : 0.0f;
+    if (global.bypassed && bypassFade.isSteadyAt (bypassTarget))
     {
+        // Fully bypassed: the input, delayed by the latency the host compensates for. No filter
+        // state advances; the gains take their values at once, so they resume without a glide.
+        for (int c = 0; c < numChannels; ++c)
+            std::copy_n (alignedDry[(size_t) c].begin(), numSamples, channels[c]);
+        jumpIdleRamps (global, true);
         outputRing.push (monoIn.data(), numSamples);
         colourLevel.store (0.0f);
         return;
     }
 
     reportLatency();
+    jumpIdleRamps (global, false);
 
-    double squaredDifference = 0.0;
-    if (isOn (p.multiband))
-        processMultiband (channels, numChannels, numSamples, inGain, mixFrac, outGain, squaredDifference);
+    BlockRamps ramps { inGainRamp.advance (global.inGain, numSamples),
+                       outGainRamp.advance (global.outGain, numSamples),
+                       mixRamp.advance (global.mixFrac, numSamples),
+                       nullptr };
+    if (global.multiband)
+    {
+        processMultiband (channels, numChannels, numSamples, ramps);
+    }
     else
-        processSingleBand (channels, numChannels, numSamples, inGain, mixFrac, amountFrac, outGain, squaredDifference);
+    {
+        ramps.amount = amountRamp.advance (global.amountFrac, numSamples);
+        processSingleBand (channels, numChannels, numSamples, ramps);
+    }
 
     for (int c = numChannels; c < buffer.getNumChannels(); ++c)
         buffer.clear (c, startSample, numSamples);
 
-    outputRing.push (monoOut.data(), numSamples);
+    // Crossfade towards the aligned input while bypass fades in or out.
+    const float* fade = bypassFade.advance (bypassTarget, numSamples);
+    if (fade[0] != 0.0f || fade[numSamples - 1] != 0.0f)
+        for (int c = 0; c < numChannels; ++c)
+            for (int i = 0; i < numSamples; ++i) // exact at either end of the fade
+                channels[c][i] = channels[c][i] * (1.0f - fade[i]) + alignedDry[(size_t) c][(size_t) i] * fade[i];
 
+    double squaredDifference = 0.0;
+    std::fill_n (monoOut.begin(), numSamples, 0.0f);
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const float* dry = mixDry[(size_t) c].data();
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float out = channels[c][i];
+            monoOut[(size_t) i] += out / (float) numChannels;
+            squaredDifference += (double) (out - dry[i]) * (double) (out - dry[i]);
+        }
+    }
+
+    if (global.bypassed)
+    {
+        outputRing.push (monoIn.data(), numSamples);
+        colourLevel.store (0.0f);
+        return;
+    }
+    outputRing.push (monoOut.data(), numSamples);
     const double level = numChannels > 0 ? 2.0 * std::sqrt (squaredDifference / (numChannels * numSamples)) : 0.0;
     colourLevel.store (std::isfinite (level) ? (float) juce::jlimit (0.0, 1.0, level) : 1.0f);
+}
+
+void ZestboxAudioProcessor::jumpIdleRamps (const GlobalValues& global, bool bypassed)
+{
+    if (bypassed)
+    {
+        inGainRamp.jumpTo (global.inGain);
+        outGainRamp.jumpTo (global.outGain);
+        mixRamp.jumpTo (global.mixFrac);
+    }
+    // The global amount has no effect in multiband mode, the band amounts none in single-band mode.
+    if (bypassed || global.multiband)
+        amountRamp.jumpTo (global.amountFrac);
+    if (bypassed || ! global.multiband)
+    {
+        for (int band = 0; band < kNumBands; ++band)
+        {
+            const auto values = BandValues::read (handles->bands[(size_t) band]);
+            bandAmountRamps[(size_t) band].jumpTo (values.amountFrac);
+            bandGainRamps[(size_t) band].jumpTo (values.gain);
+        }
+    }
 }
 
 void ZestboxAudioProcessor::shapeOversampled (Oversampler& oversampler, sauce::SauceCore& core,
@@ -112,37 +163,33 @@ void ZestboxAudioProcessor::shapeOversampled (Oversampler& oversampler, sauce::S
 }
 
 void ZestboxAudioProcessor::processSingleBand (float* const* channels, int numChannels, int numSamples,
-                                               float inGain, float mixFrac, float amountFrac, float outGain,
-                                               double& squaredDifference)
+                                               const BlockRamps& ramps)
 {
     for (int c = 0; c < numChannels; ++c)
     {
         auto& state = singleCore.channelState (c);
         for (int i = 0; i < numSamples; ++i)
-            channels[c][i] = (float) singleCore.preShape (channels[c][i] * inGain, state);
+            channels[c][i] = (float) singleCore.preShape (channels[c][i] * ramps.inGain[i], state);
     }
 
     shapeOversampled (*singleOversampler, singleCore, channels, numChannels, numSamples);
 
-    const double wetShare = (double) mixFrac * (double) amountFrac;
-    std::fill_n (monoOut.begin(), numSamples, 0.0f);
     for (int c = 0; c < numChannels; ++c)
     {
         auto& state = singleCore.channelState (c);
-        const float* dry = dryCopies[(size_t) c].data();
+        const float* dry = alignedDry[(size_t) c].data();
         for (int i = 0; i < numSamples; ++i)
         {
+            const double wetShare = (double) ramps.mix[i] * (double) ramps.amount[i];
             const double y = singleCore.postShape (channels[c][i], state);
-            const auto out = (float) ((dry[i] + wetShare * (y - dry[i])) * outGain);
-            channels[c][i] = out;
-            monoOut[(size_t) i] += out / (float) numChannels;
-            squaredDifference += (double) (out - dry[i]) * (double) (out - dry[i]);
+            channels[c][i] = (float) ((dry[i] + wetShare * (y - dry[i])) * ramps.outGain[i]);
         }
+        std::copy_n (dry, numSamples, mixDry[(size_t) c].begin());
     }
 }
 
 void ZestboxAudioProcessor::processMultiband (float* const* channels, int numChannels, int numSamples,
-                                              float inGain, float mixFrac, float outGain, double& squaredDifference)
+                                              const BlockRamps& ramps)
 {
     const auto& p = *handles;
     for (int band = 0; band < kNumBands; ++band)
@@ -169,16 +216,20 @@ void ZestboxAudioProcessor::processMultiband (float* const* channels, int numCha
         auto& core = bandCores[(size_t) band];
         auto& bandBuffer = bandBuffers[(size_t) band];
         auto& signals = bandSignals[(size_t) band];
-        const auto settings = core.getSettings();
-        const double bandAmount = juce::jlimit (0.0, 1.0, settings.amount / 100.0);
-        const double bandGain = std::pow (10.0, settings.output / 20.0);
+        auto& alignedSignals = alignedBandDry[(size_t) band];
+        const auto values = BandValues::read (core.getSettings());
+        const double* bandAmount = bandAmountRamps[(size_t) band].advance (values.amountFrac, numSamples);
+        const double* bandGain = bandGainRamps[(size_t) band].advance (values.gain, numSamples);
 
         float* bandChannels[2] = { bandBuffer.getWritePointer (0), bandBuffer.getWritePointer (1) };
         for (int c = 0; c < 2; ++c)
         {
             auto& state = core.channelState (c);
             for (int i = 0; i < numSamples; ++i)
-                bandChannels[c][i] = (float) core.preShape (signals[(size_t) c][(size_t) i] * inGain, state);
+                bandChannels[c][i] = (float) core.preShape (signals[(size_t) c][(size_t) i] * ramps.inGain[i], state);
+            auto& delay = bandDryDelays[(size_t) band][(size_t) c];
+            delay.process (signals[(size_t) c].data(), alignedSignals[(size_t) c].data(), numSamples);
+            delay.clearNonFinite();
         }
 
         shapeOversampled (*bandOversamplers[(size_t) band], core, bandChannels, 2, numSamples);
@@ -186,29 +237,29 @@ void ZestboxAudioProcessor::processMultiband (float* const* channels, int numCha
         for (int c = 0; c < 2; ++c)
         {
             auto& state = core.channelState (c);
-            const float* bandDry = signals[(size_t) c].data();
+            const float* bandDry = alignedSignals[(size_t) c].data();
             for (int i = 0; i < numSamples; ++i)
             {
                 const double y = core.postShape (bandChannels[c][i], state);
-                bandChannels[c][i] = (float) ((bandDry[i] + bandAmount * (y - bandDry[i])) * bandGain);
+                bandChannels[c][i] = (float) ((bandDry[i] + bandAmount[i] * (y - bandDry[i])) * bandGain[i]);
             }
         }
     }
 
-    std::fill_n (monoOut.begin(), numSamples, 0.0f);
+    // The mix blends against the input as the crossover passes it (the sum of the aligned band
+    // inputs), so that it shares the bands' phase and nothing cancels near the corners.
     for (int c = 0; c < numChannels; ++c)
     {
-        const float* dry = dryCopies[(size_t) c].data();
+        float* dry = mixDry[(size_t) c].data();
         const float* low = bandBuffers[0].getReadPointer (c);
         const float* mid = bandBuffers[1].getReadPointer (c);
         const float* high = bandBuffers[2].getReadPointer (c);
         for (int i = 0; i < numSamples; ++i)
         {
+            dry[i] = (float) ((double) alignedBandDry[0][(size_t) c][(size_t) i] + (double) alignedBandDry[1][(size_t) c][(size_t) i]
+                              + (double) alignedBandDry[2][(size_t) c][(size_t) i]);
             const double sum = (double) low[i] + (double) mid[i] + (double) high[i];
-            const auto out = (float) ((dry[i] + mixFrac * (sum - dry[i])) * outGain);
-            channels[c][i] = out;
-            monoOut[(size_t) i] += out / (float) numChannels;
-            squaredDifference += (double) (out - dry[i]) * (double) (out - dry[i]);
+            channels[c][i] = (float) ((dry[i] + ramps.mix[i] * (sum - dry[i])) * ramps.outGain[i]);
         }
     }
 }

@@ -1,11 +1,16 @@
+#include "processor/ParameterHandles.h"
 #include "processor/ZestboxAudioProcessor.h"
+
+#include "processor/BlockValues.h"
 
 #include <algorithm>
 
 namespace
 {
 constexpr double kFallbackSampleRate = 48000.0;
-}
+// Gains and blends glide over this time when they change; bypass crossfades over it.
+constexpr double kRampSeconds = 0.01;
+} // namespace
 
 void ZestboxAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
@@ -27,8 +32,12 @@ void ZestboxAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
         bandOversamplers[(size_t) band]->initProcessing ((size_t) blockSize);
         bandOversamplers[(size_t) band]->reset();
         bandBuffers[(size_t) band].setSize (2, blockSize, false, false, true);
-        for (auto& signal : bandSignals[(size_t) band])
-            signal.assign ((size_t) blockSize, 0.0f);
+        for (int c = 0; c < 2; ++c)
+        {
+            bandSignals[(size_t) band][(size_t) c].assign ((size_t) blockSize, 0.0f);
+            alignedBandDry[(size_t) band][(size_t) c].assign ((size_t) blockSize, 0.0f);
+            bandDryDelays[(size_t) band][(size_t) c].prepare (kLatencySamples);
+        }
     }
 
     reportLatency();
@@ -36,18 +45,42 @@ void ZestboxAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     inputRing.clear();
     outputRing.clear();
 
-    for (auto& dry : dryCopies)
-        dry.assign ((size_t) blockSize, 0.0f);
+    for (int c = 0; c < 2; ++c)
+    {
+        dryCopies[(size_t) c].assign ((size_t) blockSize, 0.0f);
+        alignedDry[(size_t) c].assign ((size_t) blockSize, 0.0f);
+        mixDry[(size_t) c].assign ((size_t) blockSize, 0.0f);
+        dryDelays[(size_t) c].prepare (kLatencySamples);
+    }
     monoIn.assign ((size_t) blockSize, 0.0f);
     monoOut.assign ((size_t) blockSize, 0.0f);
+
+    resetRamps (workingRate, blockSize);
+}
+
+void ZestboxAudioProcessor::resetRamps (double sampleRate, int blockSize)
+{
+    // Start from the current settings: playback begins without a glide or a fade.
+    const auto& p = *handles;
+    const auto global = GlobalValues::read (p);
+    inGainRamp.prepare (sampleRate, kRampSeconds, blockSize, global.inGain);
+    outGainRamp.prepare (sampleRate, kRampSeconds, blockSize, global.outGain);
+    mixRamp.prepare (sampleRate, kRampSeconds, blockSize, global.mixFrac);
+    amountRamp.prepare (sampleRate, kRampSeconds, blockSize, global.amountFrac);
+    bypassFade.prepare (sampleRate, kRampSeconds, blockSize, global.bypassed ? 1.0f : 0.0f);
+    for (int band = 0; band < kNumBands; ++band)
+    {
+        const auto values = BandValues::read (p.bands[(size_t) band]);
+        bandAmountRamps[(size_t) band].prepare (sampleRate, kRampSeconds, blockSize, values.amountFrac);
+        bandGainRamps[(size_t) band].prepare (sampleRate, kRampSeconds, blockSize, values.gain);
+    }
 }
 
 void ZestboxAudioProcessor::reportLatency()
 {
-    const auto latency = (int) singleOversampler->getLatencyInSamples();
-    if (latency != lastReportedLatency)
+    if (kLatencySamples != lastReportedLatency)
     {
-        setLatencySamples (latency);
-        lastReportedLatency = latency;
+        setLatencySamples (kLatencySamples);
+        lastReportedLatency = kLatencySamples;
     }
 }

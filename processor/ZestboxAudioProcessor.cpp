@@ -52,6 +52,11 @@ bool ZestboxAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
     return layouts.getMainInputChannelSet() == output;
 }
 
+juce::AudioProcessorParameter* ZestboxAudioProcessor::getBypassParameter() const
+{
+    return parameters.getParameter ("bypass");
+}
+
 void ZestboxAudioProcessor::syncBandsFromSingle()
 {
     static const char* const bases[] = { "sauce", "circuit", "amount", "drive", "warmth", "brightness", "thickness", "output" };

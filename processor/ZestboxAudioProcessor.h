@@ -7,10 +7,13 @@
 #include <atomic>
 #include <vector>
 
+#include "engine/SampleDelay.h"
 #include "engine/SauceCore.h"
 #include "engine/ThreeBandCrossover.h"
 #include "engine/WaveRing.h"
+#include "processor/ParameterRamp.h"
 
+struct GlobalValues;
 struct ParameterHandles;
 
 class ZestboxAudioProcessor : public juce::AudioProcessor
@@ -40,6 +43,8 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    /** "Effect Bypass" is the host's bypass button, so hosts add no bypass of their own. */
+    juce::AudioProcessorParameter* getBypassParameter() const override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     static juce::String bandId (int band, const char* name);
@@ -59,6 +64,10 @@ public:
 
     static constexpr int kNumBands = 3;
 
+    /** The latency reported to the host, in samples at any rate: the delay that best lines the
+        oversampled, shaped signal up with its input. Every dry signal is delayed by it too. */
+    static constexpr int kLatencySamples = 6;
+
     std::atomic<float> colourLevel { 0.0f };
     juce::AudioProcessorValueTreeState parameters;
     WaveRing inputRing;
@@ -70,15 +79,23 @@ public:
 private:
     using Oversampler = juce::dsp::Oversampling<float>;
 
+    /** The per-sample values of one block's gains and blend shares. */
+    struct BlockRamps
+    {
+        const float* inGain;
+        const float* outGain;
+        const float* mix;
+        const float* amount; // single-band only: the bands have their own
+    };
+
     void processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
-    void processSingleBand (float* const* channels, int numChannels, int numSamples,
-                            float inGain, float mixFrac, float amountFrac, float outGain,
-                            double& squaredDifference);
-    void processMultiband (float* const* channels, int numChannels, int numSamples,
-                           float inGain, float mixFrac, float outGain, double& squaredDifference);
+    void processSingleBand (float* const* channels, int numChannels, int numSamples, const BlockRamps& ramps);
+    void processMultiband (float* const* channels, int numChannels, int numSamples, const BlockRamps& ramps);
     void shapeOversampled (Oversampler& oversampler, sauce::SauceCore& core,
                            float* const* channels, int numChannels, int numSamples);
     void reportLatency();
+    void resetRamps (double sampleRate, int blockSize);
+    void jumpIdleRamps (const GlobalValues& global, bool bypassed);
 
     sauce::SauceCore singleCore;
     std::unique_ptr<Oversampler> singleOversampler;
@@ -91,6 +108,20 @@ private:
     std::array<std::vector<float>, 2> dryCopies;
     std::vector<float> monoIn;
     std::vector<float> monoOut;
+
+    // The input and each band's input, delayed by kLatencySamples to line up with the shaped
+    // signals they are blended with; alignedDry is also what bypass outputs.
+    std::array<SampleDelay, 2> dryDelays;
+    std::array<std::vector<float>, 2> alignedDry;
+    std::array<std::array<SampleDelay, 2>, kNumBands> bandDryDelays;
+    std::array<std::array<std::vector<float>, 2>, kNumBands> alignedBandDry;
+    // What the mix blends against: the aligned input in single-band mode, the sum of the aligned
+    // band inputs (the input with the crossover's phase) in multiband mode.
+    std::array<std::vector<float>, 2> mixDry;
+
+    ParameterRamp<float> inGainRamp, outGainRamp, mixRamp, amountRamp;
+    std::array<ParameterRamp<double>, kNumBands> bandAmountRamps, bandGainRamps;
+    ParameterRamp<float> bypassFade; // 0 processing, 1 bypassed
 
     int preparedBlockSize = 0;
     std::unique_ptr<ParameterHandles> handles;

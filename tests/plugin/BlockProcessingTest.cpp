@@ -35,14 +35,15 @@ TEST_P (BlockProcessingTest, ColoursAudibleButBoundedOutput)
     EXPECT_GT (fixture.processor.colourLevel.load(), 0.0f);
 }
 
-TEST_P (BlockProcessingTest, BypassPassesInputBitForBitAndFeedsBothRings)
+TEST_P (BlockProcessingTest, BypassPassesTheDelayedInputBitForBitAndFeedsBothRings)
 {
     setRealValue (fixture.processor, "bypass", 1.0f);
+    fixture.processor.prepareToPlay (kTestSampleRate, kTestBlockSize); // started bypassed: no fade
     fixture.processor.colourLevel = 0.7f;
     auto input = fixture.sine (1000);
     auto output = fixture.processInBlocks (input, 300);
 
-    EXPECT_EQ (maxDifference (input, output), 0.0f);
+    EXPECT_EQ (maxDifference (delayedBy (input, ZestboxAudioProcessor::kLatencySamples), output), 0.0f);
     EXPECT_EQ (fixture.processor.colourLevel.load(), 0.0f);
     const auto in = fixture.drain (fixture.processor.inputRing);
     const auto out = fixture.drain (fixture.processor.outputRing);
@@ -51,16 +52,28 @@ TEST_P (BlockProcessingTest, BypassPassesInputBitForBitAndFeedsBothRings)
     EXPECT_FLOAT_EQ (in[10], (input.getSample (0, 10) + input.getSample (1, 10)) / 2.0f);
 }
 
-TEST_P (BlockProcessingTest, DryOnlySettingsGiveTheDryInputTimesOutputGain)
+TEST_P (BlockProcessingTest, DryOnlySettingsGiveTheAlignedDryTimesOutputGain)
 {
     setRealValue (fixture.processor, "output", 6.0f);
     setRealValue (fixture.processor, "mix", 0.0f);
+    fixture.processor.prepareToPlay (kTestSampleRate, kTestBlockSize);
     auto input = fixture.sine (1024);
     auto output = fixture.processInBlocks (input, kTestBlockSize);
 
-    const float gain = std::pow (10.0f, 6.0f / 20.0f);
-    auto expected = input;
-    expected.applyGain (gain);
+    // Single-band, the dry is the input delayed by the latency; multiband, it is the input as
+    // the crossover passes it, which is what every band at amount 0 gives at full mix.
+    auto expected = delayedBy (input, ZestboxAudioProcessor::kLatencySamples);
+    if (GetParam().multiband)
+    {
+        AudioFixture bandsDry;
+        setRealValue (bandsDry.processor, "multiband", 1.0f);
+        setRealValue (bandsDry.processor, "mix", 100.0f);
+        for (int band = 0; band < 3; ++band)
+            setRealValue (bandsDry.processor, ZestboxAudioProcessor::bandId (band, "amount"), 0.0f);
+        bandsDry.processor.prepareToPlay (kTestSampleRate, kTestBlockSize);
+        expected = bandsDry.processInBlocks (input, kTestBlockSize);
+    }
+    expected.applyGain (std::pow (10.0f, 6.0f / 20.0f));
     EXPECT_LT (maxDifference (expected, output), 1.0e-6f);
 }
 
@@ -125,10 +138,12 @@ TEST (SingleBandTest, FullMixWithZeroAmountIsDry)
     setRealValue (fixture.processor, "mix", 100.0f);
     setRealValue (fixture.processor, "amount", 0.0f);
     setRealValue (fixture.processor, "output", -3.0f);
+    fixture.processor.prepareToPlay (kTestSampleRate, kTestBlockSize);
     auto input = fixture.sine (1024);
     auto output = fixture.processInBlocks (input, kTestBlockSize);
-    input.applyGain (std::pow (10.0f, -3.0f / 20.0f));
-    EXPECT_LT (maxDifference (input, output), 1.0e-6f);
+    auto expected = delayedBy (input, ZestboxAudioProcessor::kLatencySamples);
+    expected.applyGain (std::pow (10.0f, -3.0f / 20.0f));
+    EXPECT_LT (maxDifference (expected, output), 1.0e-6f);
 }
 
 TEST (MultibandTest, BandAmountsReplaceTheGlobalAmount)
@@ -175,12 +190,13 @@ TEST (ColourLevelTest, SaturatesAtOne)
     AudioFixture fixture;
     setRealValue (fixture.processor, "mix", 0.0f);
     setRealValue (fixture.processor, "output", 12.0f); // out - dry = 2.98 x dry
+    fixture.processor.prepareToPlay (kTestSampleRate, kTestBlockSize);
     auto input = fixture.sine (kTestBlockSize, 220.0, 0.5f);
     fixture.process (input);
     EXPECT_EQ (fixture.processor.colourLevel.load(), 1.0f);
 }
 
-TEST (PreparationTest, LatencyIsReportedOnceAndMatchesTheOversampler)
+TEST (PreparationTest, LatencyIsReportedOnceAndStaysTheSame)
 {
     struct LatencyCounter : juce::AudioProcessorListener
     {
@@ -202,10 +218,8 @@ TEST (PreparationTest, LatencyIsReportedOnceAndMatchesTheOversampler)
     processor.processBlock (buffer, midi);
     processor.removeListener (&counter);
 
-    juce::dsp::Oversampling<float> reference (2, 4, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-    reference.initProcessing (256);
-    EXPECT_EQ (processor.getLatencySamples(), (int) reference.getLatencyInSamples());
-    EXPECT_GT (processor.getLatencySamples(), 0);
+    // Six samples at any rate: the oversampler's delay measured across the audio band.
+    EXPECT_EQ (processor.getLatencySamples(), 6);
     EXPECT_EQ (counter.reports, 1);
 }
 

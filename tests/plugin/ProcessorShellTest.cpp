@@ -32,6 +32,10 @@ TEST_F (ProcessorShellTest, AnswersTheHostsFixedQueries)
     EXPECT_EQ (processor.getMainBusNumInputChannels(), 2);
     EXPECT_EQ (processor.getMainBusNumOutputChannels(), 2);
     EXPECT_EQ (processor.parameters.state.getType().toString(), "ZestboxParams");
+    // Hosts use "Effect Bypass" as their bypass button rather than adding a 39th parameter.
+    EXPECT_EQ (processor.getParameters().size(), 38);
+    ASSERT_NE (processor.getBypassParameter(), nullptr);
+    EXPECT_EQ (processor.getBypassParameter()->getName (100), "Effect Bypass");
 }
 
 TEST_F (ProcessorShellTest, AcceptsOnlyMatchingMonoOrStereoLayouts)

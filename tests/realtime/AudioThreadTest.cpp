@@ -14,6 +14,7 @@ struct PathCase
     bool multiband;
     bool bypass;
     int channels;
+    bool automate = false; // bypass, gains and mix change every block, so fades and glides run
 };
 
 inline std::ostream& operator<< (std::ostream& out, const PathCase& c) { return out << c.name; }
@@ -57,6 +58,15 @@ TEST_P (AudioThreadTest, ProcessBlockNeitherAllocatesNorLocks)
         setRealValue (processor, "sauce", (float) (round % 5));
         setRealValue (processor, "circuit", (float) (round % 3));
         setRealValue (processor, "band1_sauce", (float) ((round + 2) % 5));
+        if (path.automate)
+        {
+            setRealValue (processor, "bypass", (float) ((round / 3) % 2));
+            setRealValue (processor, "multiband", (float) ((round / 5) % 2));
+            for (const char* id : { "output", "input_gain", "band2_output" })
+                setRealValue (processor, id, (float) (round % 7) - 3.0f);
+            for (const char* id : { "mix", "amount", "band0_amount" })
+                setRealValue (processor, id, (float) (round % 4) * 30.0f);
+        }
 
         ScopedRealtimeWatch watch;
         processor.processBlock (block, midi);
@@ -72,5 +82,6 @@ INSTANTIATE_TEST_SUITE_P (Paths, AudioThreadTest,
                                              PathCase { "multiband_stereo", true, false, 2 },
                                              PathCase { "bypass_stereo", false, true, 2 },
                                              PathCase { "single_mono", false, false, 1 },
-                                             PathCase { "multiband_mono", true, false, 1 }),
+                                             PathCase { "multiband_mono", true, false, 1 },
+                                             PathCase { "automated_stereo", false, false, 2, true }),
                           [] (const auto& info) { return std::string (info.param.name); });

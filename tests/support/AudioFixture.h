@@ -75,6 +75,17 @@ inline bool allFinite (const juce::AudioBuffer<float>& buffer)
     return true;
 }
 
+/** The signal delayed by whole samples, silence first: what a path with that latency passes. */
+inline juce::AudioBuffer<float> delayedBy (const juce::AudioBuffer<float>& input, int samples)
+{
+    juce::AudioBuffer<float> out (input.getNumChannels(), input.getNumSamples());
+    out.clear();
+    for (int c = 0; c < input.getNumChannels(); ++c)
+        if (input.getNumSamples() > samples)
+            out.copyFrom (c, samples, input, c, 0, input.getNumSamples() - samples);
+    return out;
+}
+
 inline float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {
     float worst = 0.0f;
