@@ -151,6 +151,11 @@ TEST(CrossoverDesign, CornersAboveNyquistStayStableAtLowRates)
         ASSERT_TRUE(std::isfinite(b.low) && std::isfinite(b.mid) && std::isfinite(b.high)) << n;
         ASSERT_LT(std::fabs(b.high), 4.0f) << n;
     }
+
+    // The corner is held at 0.49 of the rate: the high band is 6 dB down exactly there.
+    auto fresh = makeCrossover(250.0, 20000.0, 22050.0);
+    const double heldCorner = 0.49 * 22050.0;
+    EXPECT_NEAR(magnitudeDb(impulseResponse(fresh, Band::high), heldCorner, 22050.0), -6.02, 0.05);
 }
 
 TEST(CrossoverSignal, DcSettlesInTheLowBand)

@@ -170,6 +170,10 @@ TEST_F(WaveRingTest, ThreadsKeepOrderWhenTheProducerOverruns)
         producerDone.store(true);
     });
 
+    // Let the ring fill up first: the producer has far more to send, so it must drop some.
+    while (ring->pending() < usable && !producerDone.load())
+        std::this_thread::yield();
+
     std::vector<float> buffer(64);
     float last = -1.0f;
     int received = 0, disorder = 0;
@@ -192,7 +196,7 @@ TEST_F(WaveRingTest, ThreadsKeepOrderWhenTheProducerOverruns)
 
     EXPECT_EQ(disorder, 0);
     EXPECT_GT(received, 0);
-    EXPECT_LE(received, sequenceLength);
+    EXPECT_LT(received, sequenceLength) << "the producer never overran the consumer: nothing was dropped";
     EXPECT_EQ(ring->pending(), 0);
 }
 

@@ -119,3 +119,34 @@ TEST_F (PresetTest, ListenersSeeTheWritesInOrder)
                                        "band0_thickness", "band0_output", "band0_circuit" };
     EXPECT_EQ (recorder.changed, expected);
 }
+
+TEST_F (PresetTest, EveryRowWritesItsValues)
+{
+    struct Row
+    {
+        int sauce, preset;
+        float amount, drive, warmth, brightness, thickness, output, circuit, mix;
+    };
+    const Row rows[] = {
+        { 0, 0, 62, 8.5f, 70, 55, 68, 0, 0, 75 },  { 0, 1, 80, 12, 80, 40, 85, 0, 0, 85 },
+        { 0, 2, 45, 5, 65, 70, 50, 0, 1, 70 },     { 1, 0, 70, 14, 30, 85, 40, 1, 0, 80 },
+        { 1, 1, 50, 8, 40, 80, 45, 0, 0, 75 },     { 1, 2, 60, 10, 55, 65, 60, 1, 1, 80 },
+        { 2, 0, 48, 5, 65, 45, 72, 0, 0, 70 },     { 2, 1, 35, 3, 60, 55, 55, 0, 0, 60 },
+        { 2, 2, 60, 8, 55, 50, 75, 0, 2, 75 },     { 3, 0, 70, 12, 78, 35, 80, -1, 0, 85 },
+        { 3, 1, 65, 10, 70, 45, 70, 0, 0, 80 },    { 3, 2, 85, 16, 85, 30, 90, -2, 1, 90 },
+        { 4, 0, 60, 8, 40, 60, 50, -1, 0, 80 },    { 4, 1, 75, 14.5f, 50, 60, 65, -2, 0, 90 },
+        { 4, 2, 90, 20, 40, 55, 70, -3, 1, 95 },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (juce::String (row.sauce) + "/" + juce::String (row.preset));
+        processor.applyPresetWithPrefix (row.sauce, row.preset, {});
+        const std::pair<const char*, float> expected[] = {
+            { "amount", row.amount },       { "drive", row.drive },         { "warmth", row.warmth },
+            { "brightness", row.brightness }, { "thickness", row.thickness }, { "output", row.output },
+            { "circuit", row.circuit },     { "mix", row.mix },
+        };
+        for (const auto& [id, value] : expected)
+            EXPECT_FLOAT_EQ (realValue (processor, id), value) << id;
+    }
+}

@@ -86,6 +86,10 @@ TEST_F (ProcessorShellTest, BandSyncCopiesTheSingleSettingsIntoEveryBand)
     setRealValue (processor, "amount", 40.0f);
     setRealValue (processor, "drive", 13.3f);
     setRealValue (processor, "output", -4.5f);
+    // Away from the defaults, which the bands share: a sync that skips one of them shows.
+    setRealValue (processor, "warmth", 12.0f);
+    setRealValue (processor, "brightness", 91.0f);
+    setRealValue (processor, "thickness", 33.0f);
     setRealValue (processor, "band1_amount", 90.0f);
     setRealValue (processor, "mix", 20.0f);
 
