@@ -2,6 +2,8 @@
 // checks what a host relies on: it colours audio in both paths, stays finite, passes audio
 // unchanged when bypassed, reports latency and restores its state in a second instance.
 // Prints one line per check; the exit code is the number of failed checks.
+#include "PluginIdentity.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
@@ -61,21 +63,34 @@ std::pair<float, bool> runSine (juce::AudioPluginInstance& plugin)
     return { difference, finite };
 }
 
-std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormatManager& formats, const juce::String& path)
+/** The description of our plug-in among everything a scan finds, preferring the copy inside
+    `bundle` when an installed one carries the same identity. Says what it found otherwise. */
+std::unique_ptr<juce::PluginDescription> findOurs (juce::AudioPluginFormatManager& formats, const juce::File& bundle,
+                                                   const plugin_host::PluginIdentity& identity)
 {
-    // Search the folder that holds the bundle, as a host scanning its plug-in paths would.
-    juce::OwnedArray<juce::PluginDescription> found;
-    const juce::FileSearchPath folder (juce::File (path).getParentDirectory().getFullPathName());
-    const auto formatName = path.endsWithIgnoreCase (".lv2") ? "LV2" : "VST3";
+    juce::StringArray others;
+    std::unique_ptr<juce::PluginDescription> ours;
     for (auto* format : formats.getFormats())
-        if (format->getName() == formatName)
-            for (const auto& identifier : format->searchPathsForPlugins (folder, false, false))
-                format->findAllTypesForFile (found, identifier);
-    if (found.isEmpty())
-        return nullptr;
+    {
+        if (format->getName() != identity.format)
+            continue;
+        for (auto* description : plugin_host::scan (*format, bundle))
+        {
+            if (! identity.matches (*description))
+                others.add (plugin_host::describe (*description));
+            else if (ours == nullptr || description->fileOrIdentifier == bundle.getFullPathName())
+                ours = std::make_unique<juce::PluginDescription> (*description);
+        }
+    }
+    if (ours == nullptr)
+        check (false, "finds " + identity.describe() + "; found instead: " + (others.isEmpty() ? "nothing" : others.joinIntoString ("; ")));
+    return ours;
+}
 
+std::unique_ptr<juce::AudioPluginInstance> load (juce::AudioPluginFormatManager& formats, const juce::PluginDescription& description)
+{
     juce::String error;
-    auto plugin = formats.createPluginInstance (*found.getFirst(), kRate, kBlock, error);
+    auto plugin = formats.createPluginInstance (description, kRate, kBlock, error);
     if (plugin != nullptr)
     {
         plugin->enableAllBuses();
@@ -100,14 +115,20 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     juce::AudioPluginFormatManager formats;
     formats.addDefaultFormats();
-    const auto path = juce::File (juce::String (argv[1])).getFullPathName();
+    const juce::File bundle (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[1])));
+    const auto identity = plugin_host::PluginIdentity::forBundle (bundle);
 
-    auto plugin = load (formats, path);
-    check (plugin != nullptr, "loads " + path);
+    const auto description = findOurs (formats, bundle, identity);
+    if (description == nullptr)
+        return failures;
+    auto plugin = load (formats, *description);
+    const auto binary = plugin_host::mappedBinaryInside (bundle);
+    check (plugin != nullptr && binary.isNotEmpty(),
+           "loads " + plugin_host::describe (*description) + " from " + (binary.isNotEmpty() ? binary : "somewhere outside " + bundle.getFullPathName()));
     if (plugin == nullptr)
         return failures;
 
-    check (plugin->getName() == "Zestbox", "name is Zestbox");
+    check (plugin->getName() == identity.name, "name is " + identity.name);
     check (plugin->getParameters().size() >= 38, "has its 38 parameters (" + juce::String (plugin->getParameters().size()) + ")");
     const auto [singleDifference, singleFinite] = runSine (*plugin);
     // An LV2 plug-in reports latency through an output port, which it writes while running.
@@ -126,7 +147,7 @@ int main (int argc, char** argv)
     runSine (*plugin); // an LV2 plug-in takes new control values when it next runs
     juce::MemoryBlock state;
     plugin->getStateInformation (state);
-    auto second = load (formats, path);
+    auto second = load (formats, *description);
     check (second != nullptr, "loads a second instance");
     if (second != nullptr)
     {
