@@ -56,3 +56,11 @@ target_compile_definitions(zestbox_shared INTERFACE $<TARGET_PROPERTY:Zestbox,CO
 # The recommended flags link with -flto, which runs its code generation jobs one at a time;
 # -flto=auto spreads them over the available cores.
 target_link_options(Zestbox PUBLIC -flto=auto)
+
+# The framework writes the LV2 choice labels at normalised values while the parameters carry
+# their real ranges; put the labels at the real values once the bundle data is generated.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(TARGET Zestbox_LV2 POST_BUILD
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/lv2/correct_scale_points.py
+    $<TARGET_FILE_DIR:Zestbox_LV2>/dsp.ttl
+  VERBATIM)

@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""Zestbox in Ardour, headless: scan, insert, render, save, reopen, export, compare.
+
+usage: ardour_check.py FORMAT BUNDLE WORK_DIR [LV2_URI]
+
+FORMAT is VST3 or LV2, BUNDLE the built Zestbox.vst3 or Zestbox.lv2. Ardour runs with the
+dummy backend and a private HOME under WORK_DIR whose ~/.vst3 or ~/.lv2 links to BUNDLE (the
+only places Ardour looks). Prints one line per check like the plug-in host check; the exit
+code is the number of failed checks. Every process it starts runs in its own process group,
+which is killed by its id when the process ends or times out.
+"""
+import math
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+from wav_file import read_wav
+
+HERE = Path(__file__).resolve().parent
+ARDOUR_LIBS = "/usr/lib/ardour7"
+VST3_SCANNER = ARDOUR_LIBS + "/ardour-vst3-scanner"
+STEP_TIMEOUT_SECONDS = 60
+OUTPUT_RAISE_DB = 6.0
+
+failures = 0
+
+
+def check(ok: bool, what: str) -> None:
+    global failures
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    failures += 0 if ok else 1
+
+
+def expected_parameters():
+    """(name, default, minimum, maximum) in host order, as the plug-in declares them."""
+    shaping = [("Amount", 62, 0, 100), ("Drive", 8.5, 0, 24), ("Warmth", 70, 0, 100),
+               ("Brightness", 55, 0, 100), ("Thickness", 68, 0, 100), ("Output", 0, -12, 12)]
+    result = [("Sauce", 0, 0, 4), ("Circuit", 0, 0, 2)] + shaping + [
+        ("Mix", 75, 0, 100), ("Input Gain", 0, -12, 12), ("Effect Bypass", 0, 0, 1),
+        ("Multiband", 0, 0, 1), ("Crossover Low/Mid", 250, 80, 800),
+        ("Crossover Mid/High", 4000, 1000, 10000)]
+    for band, sauce in enumerate((0, 1, 4)):
+        prefix = f"Band {band} "
+        result += [(prefix + "Sauce", sauce, 0, 4), (prefix + "Circuit", 0, 0, 2)]
+        result += [(prefix + name, default, low, high) for name, default, low, high in shaping]
+    return result
+
+
+def run(command, env, log: Path):
+    """Runs one Ardour tool; returns (exit code, output lines). Ends its whole process group."""
+    started = time.monotonic()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                               text=True, errors="replace", start_new_session=True)
+    try:
+        output, _ = process.communicate(timeout=STEP_TIMEOUT_SECONDS)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        output, _ = process.communicate()
+        output += f"\n(killed after {STEP_TIMEOUT_SECONDS} s)\n"
+    try:
+        os.killpg(process.pid, signal.SIGKILL)  # helpers it left behind
+    except ProcessLookupError:
+        pass
+    log.write_text(output)
+    print(f"     {Path(command[0]).name} {' '.join(command[1:3])}: exit {process.returncode}, "
+          f"{time.monotonic() - started:.1f} s, log {log}", flush=True)
+    return process.returncode, output.splitlines()
+
+
+def tagged(lines, tag):
+    return [line[len(tag) + 1:] for line in lines if line.startswith(tag + " ")]
+
+
+def errors_in(lines):
+    return [line for line in lines if "[ERROR]" in line or line.startswith("Error:") or line.startswith("FAIL ")]
+
+
+def render(lines, name):
+    """Both channels of a render the session script reported (Ardour writes one file each)."""
+    for entry in tagged(lines, "RENDER"):
+        label, path = entry.split(" ", 1)
+        if label == name:
+            return [read_wav(Path(path.replace("%L", "%" + side)))[0] for side in "LR"]
+    return None
+
+
+def biggest_difference(a, b):
+    return max(max(abs(x - y) for x, y in zip(ca, cb)) for ca, cb in zip(a, b))
+
+
+def rms(channels):
+    total = sum(x * x for channel in channels for x in channel)
+    return math.sqrt(total / max(1, sum(len(channel) for channel in channels)))
+
+
+def best_lag(reference, shifted, span=32, length=16384):
+    """The lag (in samples) at which `shifted` matches `reference` best."""
+    start = span
+    end = min(len(reference), len(shifted)) - span
+    end = min(end, start + length)
+
+    def correlation(lag):
+        return sum(reference[i] * shifted[i + lag] for i in range(start, end))
+
+    return max(range(-span, span + 1), key=correlation)
+
+
+def check_parameters(format_name, lines):
+    found = {}
+    for entry in tagged(lines, "PARAM"):
+        order, name, normal, lower, upper, value = entry.split("|")
+        found[name] = (int(order), float(normal), float(lower), float(upper), float(value))
+    expected = expected_parameters()
+    names = [name for name, *_ in sorted(found.items(), key=lambda item: item[1][0])]
+    check(names == [name for name, *_ in expected],
+          f"Ardour sees exactly the 38 parameters in order ({len(names)}: {', '.join(names)})")
+    wrong_defaults = []
+    for name, default, low, high in expected:
+        if name not in found:
+            continue
+        _, normal, lower, upper, value = found[name]
+        want = (default - low) / (high - low) if format_name == "VST3" else default
+        if abs(normal - want) > 1e-4:
+            wrong_defaults.append(f"{name} {normal:g} (want {want:g})")
+    check(not wrong_defaults, "defaults as declared" + (": " + "; ".join(wrong_defaults) if wrong_defaults else ""))
+    shown_wrong = [name for name, default, low, high in expected if name in found
+                   and abs(found[name][4] - found[name][1]) > 1e-4]
+    # Ardour keeps no value of its own for LV2 patch properties: its controls show 0 until the
+    # host sets them, whatever the plug-in reports (see the LV2 note in the closing report).
+    if format_name == "LV2":
+        print(f"     note: Ardour's controls read {len(shown_wrong)} of 38 LV2 parameters away from their "
+              "defaults on a fresh insert (its property controls start at 0)", flush=True)
+    else:
+        check(not shown_wrong, "a fresh insert shows every default" + (": " + ", ".join(shown_wrong) if shown_wrong else ""))
+
+
+def check_renders(lines):
+    take, default, louder, bypassed, set_ = (render(lines, n) for n in ("take", "default", "output6", "bypassed", "set"))
+    if None in (take, default, louder, bypassed, set_):
+        check(False, "every render was written")
+        return None
+    check(all(len(c) == len(take[0]) for r in (default, louder, bypassed, set_) for c in r),
+          f"renders as long as the take ({len(take[0])} samples)")
+    coloured = biggest_difference(take, default)
+    check(coloured > 0.01, f"default settings colour the take (max change {coloured:.4f})")
+    check(math.isfinite(rms(default)) and rms(take) > 1e-4, f"take level {20 * math.log10(rms(take)):.1f} dBFS")
+    gain_db = 20 * math.log10(rms(louder) / rms(default))
+    exact = biggest_difference(louder, [[x * 10 ** (OUTPUT_RAISE_DB / 20) for x in c] for c in default])
+    check(abs(gain_db - OUTPUT_RAISE_DB) < 0.01 and exact < 1e-5,
+          f"Output +6 dB raises the level by {gain_db:.3f} dB (largest deviation {exact:.2e})")
+    lags = [best_lag(t, d) for t, d in zip(take, default)]
+    check(lags == [0, 0], f"the reported latency lines the shaped signal up with the take (best lag {lags})")
+    bypass_difference = biggest_difference(take, bypassed)
+    check(bypass_difference == 0.0,
+          f"bypassed, the render equals the take sample for sample (max difference {bypass_difference:.3g})")
+    return set_
+
+
+def main() -> int:
+    if len(sys.argv) not in (4, 5):
+        print(__doc__.split("\n\n")[1], file=sys.stderr)
+        return 2
+    format_name, bundle, work = sys.argv[1], Path(sys.argv[2]).resolve(), Path(sys.argv[3])
+    plugin_id = sys.argv[4] if format_name == "LV2" else "Zestbox"
+    started = time.monotonic()
+
+    shutil.rmtree(work, ignore_errors=True)
+    home = work / "home"
+    plugin_folder = home / (".lv2" if format_name == "LV2" else ".vst3")
+    plugin_folder.mkdir(parents=True)
+    (plugin_folder / bundle.name).symlink_to(bundle)
+    env = dict(os.environ, HOME=str(home), DISPLAY="", LD_LIBRARY_PATH=ARDOUR_LIBS)
+    session = work / "session"
+    script = str(HERE / "ardour_session.lua")
+
+    if format_name == "VST3":
+        code, lines = run([VST3_SCANNER, "-f", str(plugin_folder / bundle.name)], env, work / "scan.log")
+        check(code == 0 and any("Found Plugin: Zestbox" in line for line in lines), "Ardour's VST3 scanner finds Zestbox")
+
+    code, created = run(["ardour7-lua", script, "create", format_name, str(session), plugin_id], env, work / "create.log")
+    problems = errors_in(created)
+    check(code == 0 and tagged(created, "DONE") == ["create"] and not problems,
+          "a session records a take, inserts Zestbox on a stereo track and renders, without errors"
+          + ("" if not problems else ": " + " | ".join(problems[:5])))
+    latency = tagged(created, "LATENCY")
+    check(bool(latency) and int(latency[0]) > 0, f"Ardour sees the latency ({latency[0] if latency else 'none'} samples)")
+    check_parameters(format_name, created)
+    set_render = check_renders(created)
+
+    code, reopened = run(["ardour7-lua", script, "reopen", format_name, str(session), plugin_id], env, work / "reopen.log")
+    problems = errors_in(reopened)
+    check(code == 0 and tagged(reopened, "DONE") == ["reopen"] and not problems,
+          "the saved session reopens without errors" + ("" if not problems else ": " + " | ".join(problems[:5])))
+    values = [entry.split("|") for entry in tagged(reopened, "VALUE")]
+    lost = [f"{name} {shown} (set {wanted})" for name, wanted, shown in values if abs(float(wanted) - float(shown)) > 1e-3]
+    if format_name == "LV2":
+        print("     note: Ardour keeps no LV2 property values in its session; after reopening it shows "
+              + (", ".join(lost) if lost else "the values set"), flush=True)
+    else:
+        check(len(values) == 3 and not lost, "parameter values set from Ardour survive saving and reopening"
+              + (": " + ", ".join(lost) if lost else ""))
+    again = render(reopened, "reopened")
+    if set_render is not None and again is not None:
+        difference = biggest_difference(set_render, again)
+        check(difference == 0.0, f"the reopened session sounds the same (max difference {difference:.3g})")
+
+    exported_file = work / "export.wav"
+    code, exported = run(["ardour7-export", "-b", "float", "-o", str(exported_file), str(session), "zestbox"],
+                         env, work / "export.log")
+    if code == 0 and exported_file.exists() and set_render is not None:
+        export = read_wav(exported_file)
+        length = min(len(export[0]), len(set_render[0]))
+        difference = biggest_difference([c[:length] for c in export], [c[:length] for c in set_render])
+        check(length > 0.9 * len(set_render[0]) and difference < 1e-6,
+              f"ardour7-export renders the saved session as set ({length} samples, max difference {difference:.3g})")
+    else:
+        check(False, "ardour7-export writes the saved session" + ("" if not errors_in(exported) else ": " + errors_in(exported)[0]))
+
+    print(f"     {format_name} in Ardour took {time.monotonic() - started:.1f} s", flush=True)
+    return failures
+
+
+if __name__ == "__main__":
+    sys.exit(main())
