@@ -1,0 +1,17 @@
+// The groups of host checks, each run against instances from a PluginLoader.
+#pragma once
+
+#include "PluginLoader.h"
+
+namespace plugin_host
+{
+/** Loading, identity, the 38 parameters, latency, colouring in both paths, the host's bypass. */
+void checkBasics (PluginLoader& loader);
+
+/** What strict validators do: every rate and block size, uneven blocks, parameter changes from
+    another thread while audio runs, state into a second instance, instant destruction. */
+void checkStrictly (PluginLoader& loader);
+
+/** The VST3 and the LV2 build give the same texts and the same output for the same settings. */
+void compareFormats (PluginLoader& vst3, PluginLoader& lv2);
+} // namespace plugin_host
