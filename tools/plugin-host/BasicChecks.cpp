@@ -62,8 +62,10 @@ void checkBasics (PluginLoader& loader)
     check (bypass != nullptr, "gives the host a bypass parameter (" + (bypass != nullptr ? bypass->getName (100) : "none") + ")");
     if (bypass != nullptr)
     {
-        bypass->setValueNotifyingHost (1.0f);
         prepare (*plugin, kRate, kBlock);
+        bypass->setValueNotifyingHost (1.0f);
+        // An LV2 plug-in hears of the bypass when it next runs, then crossfades into it.
+        process (*plugin, testSignal (kSignalLength / 5, kRate), { kBlock });
         const auto input = testSignal (kSignalLength, kRate);
         const auto output = process (*plugin, input, { kBlock });
         const auto difference = largestDifference (output, input, -latency);
