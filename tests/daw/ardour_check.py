@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Zestbox in Ardour, headless: scan, insert, render, save, reopen, export, compare.
 
-usage: ardour_check.py FORMAT BUNDLE WORK_DIR [LV2_URI]
+usage: ardour_check.py FORMAT BUNDLE WORK_DIR PLUGIN_ID
 
-FORMAT is VST3 or LV2, BUNDLE the built Zestbox.vst3 or Zestbox.lv2. Ardour runs with the
+FORMAT is VST3 or LV2, BUNDLE the built Zestbox.vst3 or Zestbox.lv2, PLUGIN_ID what Ardour
+knows it by: the LV2 URI or the VST3 class id (so it picks ours by identity). Ardour runs with the
 dummy backend and a private HOME under WORK_DIR whose ~/.vst3 or ~/.lv2 links to BUNDLE (the
 only places Ardour looks). Prints one line per check like the plug-in host check; the exit
 code is the number of failed checks. Every process it starts runs in its own process group,
@@ -161,11 +162,11 @@ def check_renders(lines):
 
 
 def main() -> int:
-    if len(sys.argv) not in (4, 5):
+    if len(sys.argv) != 5:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
     format_name, bundle, work = sys.argv[1], Path(sys.argv[2]).resolve(), Path(sys.argv[3])
-    plugin_id = sys.argv[4] if format_name == "LV2" else "Zestbox"
+    plugin_id = sys.argv[4]
     started = time.monotonic()
 
     shutil.rmtree(work, ignore_errors=True)
