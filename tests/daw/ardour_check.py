@@ -187,6 +187,7 @@ def main() -> int:
     check(code == 0 and tagged(created, "DONE") == ["create"] and not problems,
           "a session records a take, inserts Zestbox on a stereo track and renders, without errors"
           + ("" if not problems else ": " + " | ".join(problems[:5])))
+    check(tagged(created, "FOUND") == ["Zestbox"], f"Ardour lists Zestbox as {format_name} {plugin_id}")
     latency = tagged(created, "LATENCY")
     check(bool(latency) and int(latency[0]) > 0, f"Ardour sees the latency ({latency[0] if latency else 'none'} samples)")
     check_parameters(format_name, created)

@@ -120,6 +120,9 @@ local function create ()
   print ("TAKE " .. region:length ():samples ())
 
   local pluginType = format == "LV2" and ARDOUR.PluginType.LV2 or ARDOUR.PluginType.VST3
+  for info in ARDOUR.LuaAPI.list_plugins ():iter () do
+    if info.unique_id == pluginId and info.type == pluginType then print ("FOUND " .. info.name) end
+  end
   local plugin = ARDOUR.LuaAPI.new_plugin (Session, pluginId, pluginType, "")
   if plugin:isnil () then fail ("Ardour cannot create " .. pluginId) end
   if track:add_processor_by_index (plugin, 0, nil, true) ~= 0 then fail ("insert the plug-in") end
