@@ -11,7 +11,7 @@ packages=(
   libpng-dev libjpeg-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   lilv-utils
-  lv2-examples ardour
+  lv2-examples ardour xvfb
   python3 python3-pil python3-fonttools python3-brotli
 )
 

@@ -12,6 +12,9 @@ void checkBasics (PluginLoader& loader);
     another thread while audio runs, state into a second instance, instant destruction. */
 void checkStrictly (PluginLoader& loader);
 
+/** The editor opened and closed repeatedly while another thread runs audio; needs a display. */
+void checkEditorWhileAudioRuns (PluginLoader& loader);
+
 /** The VST3 and the LV2 build give the same texts and the same output for the same settings. */
 void compareFormats (PluginLoader& vst3, PluginLoader& lv2);
 } // namespace plugin_host

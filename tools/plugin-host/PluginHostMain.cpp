@@ -2,7 +2,9 @@
 // checks what a host relies on, as strictly as plug-in validators do.
 //   zestbox_plugin_host BUNDLE                   every check of one format
 //   zestbox_plugin_host --compare VST3 LV2       the two formats against each other
+//   zestbox_plugin_host --editor BUNDLE          the editor while audio runs (needs a display)
 // Prints one line per check; the exit code is the number of failed checks.
+#include "BareDisplay.h"
 #include "Checks.h"
 #include "HostCheck.h"
 
@@ -10,6 +12,9 @@
 
 int main (int argc, char** argv)
 {
+    const bool editorCheck = argc == 3 && juce::String (argv[1]) == "--editor";
+    if (editorCheck)
+        plugin_host::createWindowManagerAtoms();
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto bundle = [&] (int index) {
         return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[index]));
@@ -30,10 +35,17 @@ int main (int argc, char** argv)
         if (vst3.found() && lv2.found())
             plugin_host::compareFormats (vst3, lv2);
     }
+    else if (editorCheck)
+    {
+        plugin_host::PluginLoader loader (bundle (2));
+        if (loader.found())
+            plugin_host::checkEditorWhileAudioRuns (loader);
+    }
     else
     {
         std::cerr << "usage: zestbox_plugin_host <Zestbox.vst3 or Zestbox.lv2>\n"
-                     "       zestbox_plugin_host --compare <Zestbox.vst3> <Zestbox.lv2>"
+                     "       zestbox_plugin_host --compare <Zestbox.vst3> <Zestbox.lv2>\n"
+                     "       zestbox_plugin_host --editor <Zestbox.vst3 or Zestbox.lv2>"
                   << std::endl;
         return 2;
     }
