@@ -7,17 +7,12 @@
 
 namespace
 {
-const juce::Colour kPaper { 0xfffff8e8 };         // faces of boxes, menus, slider thumbs
-const juce::Colour kHighlightStrip { 0x80ffffff }; // the lit top edge of raised faces
-const juce::Colour kToggleOff { 0xfffff0dc };
-const juce::Colour kSeparatorTan { 0xffe0c090 };
-const juce::Colour kTextBoxOutline { 0xffe8d8b8 };
-
 constexpr float kDownDarkening = 0.08f;
 }
 
 SauceLookAndFeel::SauceLookAndFeel()
 {
+    accentColour = sauceAccent (0);
     setColour (juce::Slider::textBoxTextColourId, kBrown);
     setColour (juce::Slider::textBoxBackgroundColourId, kPaper);
     setColour (juce::Slider::textBoxOutlineColourId, kTextBoxOutline);

@@ -53,7 +53,7 @@ public:
     /** Sauce whose knob pictures are drawn (0 Ketchup ... 4 Hot Sauce); set by the editor. */
     std::atomic<int> currentSauce { 0 };
     /** Accent of the shown sauce: slider fill and mark, combo arrow, menu highlight. */
-    juce::Colour accentColour { 0xffe53935 };
+    juce::Colour accentColour; // starts as Ketchup's
 
 private:
     juce::Typeface::Ptr pixelTypeface; // stays null if the embedded font does not load
