@@ -42,6 +42,27 @@ juce::Font SauceLookAndFeel::getLabelFont (juce::Label&)
     return uiFont();
 }
 
+void SauceLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+
+    if (! label.isBeingEdited())
+    {
+        const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
+        g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
+        g.setFont (getLabelFont (label));
+        drawPixelText (g, label.getText(), getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()).toFloat(),
+                       label.getJustificationType(), true);
+        g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
+    }
+    else if (label.isEnabled())
+    {
+        g.setColour (label.findColour (juce::Label::outlineColourId));
+    }
+
+    g.drawRect (label.getLocalBounds());
+}
+
 juce::Font SauceLookAndFeel::getTextButtonFont (juce::TextButton&, int)
 {
     return uiFont();

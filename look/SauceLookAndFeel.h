@@ -38,6 +38,10 @@ public:
                        int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox& box) override;
 
     juce::Font getLabelFont (juce::Label& label) override;
+    /** As the base class draws a label, but as one line on whole pixels: centring a line of odd
+        width, or squeezing one that is too long, would smear the pixel font. A line that does not
+        fit ends with an ellipsis. */
+    void drawLabel (juce::Graphics& g, juce::Label& label) override;
 
     void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
                            float sliderPos, float minSliderPos, float maxSliderPos,
