@@ -7,17 +7,12 @@
 
 namespace
 {
-const juce::Colour kPaper { 0xfffff8e8 };         // faces of boxes, menus, slider thumbs
-const juce::Colour kHighlightStrip { 0x80ffffff }; // the lit top edge of raised faces
-const juce::Colour kToggleOff { 0xfffff0dc };
-const juce::Colour kSeparatorTan { 0xffe0c090 };
-const juce::Colour kTextBoxOutline { 0xffe8d8b8 };
-
 constexpr float kDownDarkening = 0.08f;
 }
 
 SauceLookAndFeel::SauceLookAndFeel()
 {
+    accentColour = sauceAccent (0);
     setColour (juce::Slider::textBoxTextColourId, kBrown);
     setColour (juce::Slider::textBoxBackgroundColourId, kPaper);
     setColour (juce::Slider::textBoxOutlineColourId, kTextBoxOutline);
@@ -45,6 +40,27 @@ juce::Typeface::Ptr SauceLookAndFeel::getTypefaceForFont (const juce::Font& font
 juce::Font SauceLookAndFeel::getLabelFont (juce::Label&)
 {
     return uiFont();
+}
+
+void SauceLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+
+    if (! label.isBeingEdited())
+    {
+        const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
+        g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
+        g.setFont (getLabelFont (label));
+        drawPixelText (g, label.getText(), getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()).toFloat(),
+                       label.getJustificationType(), true);
+        g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
+    }
+    else if (label.isEnabled())
+    {
+        g.setColour (label.findColour (juce::Label::outlineColourId));
+    }
+
+    g.drawRect (label.getLocalBounds());
 }
 
 juce::Font SauceLookAndFeel::getTextButtonFont (juce::TextButton&, int)

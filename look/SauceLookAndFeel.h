@@ -38,6 +38,10 @@ public:
                        int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox& box) override;
 
     juce::Font getLabelFont (juce::Label& label) override;
+    /** As the base class draws a label, but as one line on whole pixels: centring a line of odd
+        width, or squeezing one that is too long, would smear the pixel font. A line that does not
+        fit ends with an ellipsis. */
+    void drawLabel (juce::Graphics& g, juce::Label& label) override;
 
     void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height,
                            float sliderPos, float minSliderPos, float maxSliderPos,
@@ -53,7 +57,7 @@ public:
     /** Sauce whose knob pictures are drawn (0 Ketchup ... 4 Hot Sauce); set by the editor. */
     std::atomic<int> currentSauce { 0 };
     /** Accent of the shown sauce: slider fill and mark, combo arrow, menu highlight. */
-    juce::Colour accentColour { 0xffe53935 };
+    juce::Colour accentColour; // starts as Ketchup's
 
 private:
     juce::Typeface::Ptr pixelTypeface; // stays null if the embedded font does not load

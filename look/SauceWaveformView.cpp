@@ -6,10 +6,6 @@
 
 namespace
 {
-const juce::Colour kPaper { 0xfffff8e8 };
-const juce::Colour kCentreLine { 0xffe0c090 };
-const juce::Colour kHalfScaleLine { 0xffedd8a8 };
-
 constexpr double kWindowSeconds = 2.5;
 constexpr int kColumnWidth = 2;
 
@@ -23,6 +19,7 @@ SauceWaveformView::SauceWaveformView()
       inputLabel (juce::String::fromUTF8 (captions::scopeInput)),
       outputLabel (juce::String::fromUTF8 (captions::scopeOutput))
 {
+    accentColour = sauceAccent (0);
     // Clicks go through to the editor underneath.
     setInterceptsMouseClicks (false, false);
 }
@@ -68,7 +65,7 @@ void SauceWaveformView::paint (juce::Graphics& g)
     const int amp = q1 - 3;     // pixels for full scale
     const int halfScale = amp / 2;
 
-    g.setColour (kCentreLine);
+    g.setColour (kSeparatorTan);
     g.fillRect (2, q1, w - 4, 1);
     g.fillRect (2, q3, w - 4, 1);
 
@@ -76,7 +73,7 @@ void SauceWaveformView::paint (juce::Graphics& g)
     for (const int lineY : { q1 - halfScale, q1 + halfScale, q3 - halfScale, q3 + halfScale })
         g.fillRect (2, lineY, w - 4, 1);
 
-    g.setColour (kCentreLine);
+    g.setColour (kSeparatorTan);
     g.fillRect (2, half - 1, w - 4, 1);
 
     const int windowPairs = windowLength();

@@ -30,7 +30,7 @@ public:
 
     /** Rate of the histories in Hz, only used to size the 2.5-second window. */
     double sampleRate = 48000.0;
-    juce::Colour accentColour { 0xffe53935 };
+    juce::Colour accentColour; // starts as Ketchup's
 
 private:
     /** Pairs in the shown window: the last 2.5 seconds, or all that is filled if less. */

@@ -1,4 +1,5 @@
 #include "processor/ZestboxAudioProcessor.h"
+#include "editor/ZestboxAudioProcessorEditor.h"
 #include "processor/ParameterHandles.h"
 
 namespace
@@ -34,7 +35,7 @@ bool ZestboxAudioProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* ZestboxAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ZestboxAudioProcessorEditor (*this);
 }
 
 // Factory presets are not host programs: the host sees one unnamed program.

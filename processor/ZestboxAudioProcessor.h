@@ -73,8 +73,9 @@ public:
     WaveRing inputRing;
     WaveRing outputRing;
 
-    /** The rate exactly as the host passed it to the last preparation; read by the editor. */
-    double hostSampleRate = 44100.0;
+    /** The rate exactly as the host passed it to the last preparation; read by the editor's
+        timer on the message thread while preparation may run on another. */
+    std::atomic<double> hostSampleRate { 44100.0 };
 
 private:
     using Oversampler = juce::dsp::Oversampling<float>;

@@ -103,12 +103,26 @@ TEST_F(WaveRingTest, ClearEmptiesAPendingRing)
 
     ring->clear();
     EXPECT_EQ(ring->pending(), 0);
-    EXPECT_EQ(ring->readPos.load(), 0);
-    EXPECT_EQ(ring->writePos.load(), 0);
     EXPECT_TRUE(popAll().empty());
+    EXPECT_EQ(ring->readPos.load(), ring->writePos.load());
 
-    ring->push(in.data(), usable); // the full capacity is usable again
+    const auto full = numbered(usable, 100000);
+    ring->push(full.data(), usable); // the full capacity is usable again
     EXPECT_EQ(ring->pending(), usable);
+    EXPECT_EQ(popAll(), full);
+}
+
+TEST_F(WaveRingTest, SamplesPushedAfterAClearReachTheNextPop)
+{
+    const auto old = numbered(3000);
+    ring->push(old.data(), int(old.size()));
+    ring->clear();
+    ring->clear(); // a second preparation before the reader runs changes nothing more
+
+    const auto fresh = numbered(700, 5000);
+    ring->push(fresh.data(), int(fresh.size()));
+    EXPECT_EQ(ring->pending(), 700);
+    EXPECT_EQ(popAll(), fresh);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -198,6 +212,67 @@ TEST_F(WaveRingTest, ThreadsKeepOrderWhenTheProducerOverruns)
     EXPECT_GT(received, 0);
     EXPECT_LT(received, sequenceLength) << "the producer never overran the consumer: nothing was dropped";
     EXPECT_EQ(ring->pending(), 0);
+}
+
+TEST_F(WaveRingTest, ClearDuringAConcurrentDrainNeverShowsStaleSamplesOrLosesSpace)
+{
+    // The producer thread stands in for the audio thread and its preparation: it clears the ring
+    // (as preparation does while processing is stopped), then pushes a numbered run tagged with
+    // the round. It pushes faster than the consumer drains, so the consumer is nearly always in
+    // the middle of a 4800-sample drain, like the editor's timer, when a clear comes. What
+    // arrives must rise strictly: an older round after a newer one, or zeros from slots never
+    // written, mean a drain put a stale read position back over the clear.
+    constexpr int rounds = 300;
+    constexpr int runLength = 8192;
+    constexpr int drainSize = 4800;
+    const auto tag = [](int round, int i) { return float(round * runLength + i); }; // exact below 2^24
+
+    std::atomic<bool> producerDone { false };
+    std::atomic<int> drains { 0 };
+    std::thread producer([&] {
+        std::vector<float> run(runLength);
+        for (int round = 0; round < rounds; ++round)
+        {
+            // Wait for one more drain, so clears land amid drains even on a busy machine.
+            for (const int seen = drains.load(); drains.load() == seen;)
+                std::this_thread::yield();
+            ring->clear();
+            for (int i = 0; i < runLength; ++i)
+                run[size_t(i)] = tag(round, i);
+            for (int done = 0; done < runLength; done += 512)
+                ring->push(run.data() + done, 512);
+        }
+        producerDone.store(true);
+    });
+
+    // The consumer only drains (straight into one long record) so that it spends nearly all its
+    // time inside pop; the record is checked afterwards.
+    std::vector<float> record(size_t(rounds + 1) * runLength);
+    size_t received = 0;
+    while (!producerDone.load())
+    {
+        const int room = int(std::min<size_t>(drainSize, record.size() - received));
+        received += size_t(ring->pop(record.data() + received, room));
+        drains.fetch_add(1);
+    }
+    producer.join();
+    received += size_t(ring->pop(record.data() + received, int(std::min<size_t>(usable, record.size() - received))));
+
+    int disorder = 0;
+    for (size_t i = 1; i < received; ++i)
+        disorder += record[i] > record[i - 1] ? 0 : 1;
+    const float last = received > 0 ? record[received - 1] : -1.0f;
+
+    EXPECT_EQ(disorder, 0);
+    EXPECT_GT(received, 0);
+    EXPECT_EQ(last, tag(rounds - 1, runLength - 1)); // nothing after the final clear is lost
+
+    // Once the reader has caught up, the producer has its whole capacity again.
+    ring->clear();
+    EXPECT_TRUE(popAll().empty());
+    const auto full = numbered(usable);
+    ring->push(full.data(), usable);
+    EXPECT_EQ(ring->pending(), usable);
 }
 
 } // namespace

@@ -1,18 +1,19 @@
 // zestbox_gallery: renders every pixel control and the scope, fed through the real engine, into
 // one PNG on the editor's cream background, to judge the look without a display.
-//
-//   zestbox_gallery <output.png>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
 #include <iostream>
 
+#include "look/Captions.h"
 #include "look/Palette.h"
 #include "look/SauceLookAndFeel.h"
 #include "look/SauceWaveformView.h"
 #include "look/UiFont.h"
 #include "processor/ZestboxAudioProcessor.h"
+#include "tools/common/PathArgument.h"
+#include "tools/common/PluckedSignal.h"
 
 namespace
 {
@@ -25,41 +26,15 @@ constexpr int kBlockSize = 512;
 constexpr double kSignalSeconds = 3.0;
 constexpr int kRingChunk = 4800; // what the editor drains per timer tick
 
-const juce::Colour kIdleFace { 0xffffe8b0 };
-
-struct Sauce
+juce::String sauceTitle (int sauce)
 {
-    const char* name;
-    juce::uint32 accent;
-};
-
-const Sauce sauces[] = {
-    { "KETCHUP", 0xffe53935 }, { "MUSTARD", 0xfff2c200 }, { "MAYO", 0xffe8c86a },
-    { "BBQ", 0xffb5651d },     { "HOT SAUCE", 0xffd9381e },
-};
+    return juce::String::fromUTF8 (captions::sauceHeaders[sauce].title);
+}
 
 void setParameter (ZestboxAudioProcessor& processor, const char* id, float value)
 {
     if (auto* parameter = processor.parameters.getParameter (id))
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-/** Plucked notes (decaying harmonics, one every half second) over a quiet sine. */
-float testSignal (int index)
-{
-    static const double notes[] = { 110.0, 164.81, 220.0, 130.81, 196.0, 261.63 };
-    const double t = index / kSampleRate;
-    const int note = (int) (t / 0.5);
-    const double since = t - note * 0.5;
-    const double f = notes[note % 6];
-
-    double pluck = 0.0;
-    for (int harmonic = 1; harmonic <= 6; ++harmonic)
-        pluck += std::sin (2.0 * juce::MathConstants<double>::pi * f * harmonic * since)
-                 * std::exp (-since * (3.0 + 2.0 * harmonic)) / harmonic;
-
-    const double sine = 0.15 * std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * t);
-    return (float) (0.6 * pluck + sine);
 }
 
 /** Runs the test signal through a freshly prepared engine and fills the scope from its rings,
@@ -83,7 +58,7 @@ void feedScope (SauceWaveformView& view, int sauce, float drive)
         buffer.setSize (2, n, false, false, true);
         for (int i = 0; i < n; ++i)
         {
-            const float sample = testSignal (done + i);
+            const float sample = pluckedSignal (done + i, kSampleRate);
             buffer.setSample (0, i, sample);
             buffer.setSample (1, i, sample);
         }
@@ -149,10 +124,10 @@ juce::Image renderGallery (SauceLookAndFeel& look)
         for (int control = 0; control < 6; ++control)
         {
             auto& knob = row.knobs[(size_t) control];
-            knob.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (sauces[sauce].accent));
+            knob.setColour (juce::Slider::rotarySliderFillColourId, sauceAccent (sauce));
             knob.setValue (positions[(sauce + control) % 3], juce::dontSendNotification);
         }
-        caption (g, sauces[sauce].name, 12, y + 46, 80);
+        caption (g, sauceTitle (sauce), 12, y + 46, 80);
         paintAt (g, row, 94, y);
     }
 
@@ -165,7 +140,7 @@ juce::Image renderGallery (SauceLookAndFeel& look)
     down.setColour (juce::TextButton::buttonColourId, kIdleFace);
     down.setState (juce::Button::buttonDown);
     brown.setColour (juce::TextButton::buttonColourId, kBrown);
-    accent.setColour (juce::TextButton::buttonColourId, juce::Colour (sauces[0].accent));
+    accent.setColour (juce::TextButton::buttonColourId, sauceAccent (0));
     toggleOn.setToggleState (true, juce::dontSendNotification);
     int buttonX = 12;
     for (juce::Button* button : { (juce::Button*) &idle, (juce::Button*) &down, (juce::Button*) &brown,
@@ -180,7 +155,7 @@ juce::Image renderGallery (SauceLookAndFeel& look)
 
     // Combo box, horizontal slider and an open popup menu.
     const int controlsY = 716;
-    look.accentColour = juce::Colour (sauces[0].accent);
+    look.accentColour = sauceAccent (0);
     caption (g, "Combo box, slider, menu", 12, controlsY - 16);
     juce::ComboBox combo;
     combo.addItemList ({ "Tube", "Tape", "Transistor" }, 1);
@@ -226,7 +201,7 @@ juce::Image renderGallery (SauceLookAndFeel& look)
     for (int sauce = 0; sauce < 5; ++sauce)
     {
         const int y = textsY + sauce * 30;
-        caption (g, sauces[sauce].name, 12, y + 6, 80);
+        caption (g, sauceTitle (sauce), 12, y + 6, 80);
         for (int preset = 0; preset < 3; ++preset)
         {
             juce::TextButton button (ZestboxAudioProcessor::presetName (sauce, preset));
@@ -253,7 +228,7 @@ juce::Image renderGallery (SauceLookAndFeel& look)
     {
         SauceWaveformView view;
         view.setSize (712, 80);
-        view.accentColour = juce::Colour (sauces[s.sauce].accent);
+        view.accentColour = sauceAccent (s.sauce);
         feedScope (view, s.sauce, s.drive);
         caption (g, s.title, 24, scopeY - 16);
         paintAt (g, view, 24, scopeY);
@@ -267,14 +242,17 @@ juce::Image renderGallery (SauceLookAndFeel& look)
 
 int main (int argc, char* argv[])
 {
-    if (argc != 2)
-    {
-        std::cerr << "usage: zestbox_gallery <output.png>\n";
-        return 2;
-    }
+    const ToolUsage usage { "zestbox_gallery", "<output.png>",
+                            "Renders every pixel control and the engine-fed scope into one PNG on the\n"
+                            "editor's background: the knobs of each sauce at minimum, middle and maximum,\n"
+                            "buttons in each state, a combo box, a popup menu, a slider, every preset and\n"
+                            "circuit name, and the scope after three seconds of plucked tones." };
+    const auto argument = readPathArgument (argc, argv, usage);
+    if (argument.shouldExit())
+        return argument.exitStatus;
 
     juce::ScopedJuceInitialiser_GUI juceRuntime;
-    const auto outputFile = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    const auto outputFile = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argument.path));
 
     SauceLookAndFeel look;
     // As in the editor: the default look-and-feel decides which typeface the default font gets.

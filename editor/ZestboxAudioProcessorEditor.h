@@ -1,0 +1,94 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <memory>
+
+#include "look/SauceLogos.h"
+#include "look/SauceLookAndFeel.h"
+#include "look/SauceWaveformView.h"
+#include "processor/ZestboxAudioProcessor.h"
+
+/** The processor's window content: one fixed 760 x 600 component with every control of the
+    effect, bound to the parameters, and a 33 ms timer that keeps the view in step with the
+    processor (the shown sauce and band, the read-outs, the meter and the scope).
+
+    Message thread only. Everything the user changes goes through a parameter; the editor keeps
+    only the band it shows and what its last refresh applied. */
+class ZestboxAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::Timer
+{
+public:
+    explicit ZestboxAudioProcessorEditor (ZestboxAudioProcessor& p);
+    ~ZestboxAudioProcessorEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback() override;
+
+    /** The sauce the view shows: "sauce" in single mode, the selected band's in multiband. */
+    int effectiveSauce() const;
+    /** The accent of a sauce; kOrange for an index outside 0-4. */
+    static juce::Colour themeForSauce (int sauce);
+
+private:
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+
+    // Construction and layout (EditorConstruction.cpp, EditorLayout.cpp).
+    void setupKnob (juce::Slider& slider, juce::Label& label, const juce::String& caption,
+                    const juce::Colour& colour, int index);
+    void layoutContent();
+
+    // Click handlers (EditorClicks.cpp).
+    void sauceClicked (int sauce);
+    void presetClicked (int preset);
+    void bandTabClicked (int band);
+    void multibandClicked();
+    void bypassClicked();
+
+    // The living side (EditorRefresh.cpp, EditorTimer.cpp).
+    void refreshBandUI();
+    void updateReadouts();
+    void drainRingsIntoScope();
+    float rawValue (const juce::String& id) const;
+    bool isMultiband() const;
+
+    void paintContent (juce::Graphics& g);
+
+    // Declaration order is construction order: the look-and-feel outlives every component, and
+    // the attachments go before the controls they listen to.
+    ZestboxAudioProcessor& audioProcessor;
+    SauceLookAndFeel lookAndFeel;
+    SauceWaveformView waveView;
+    SauceLogoSet logoImages;
+
+    std::array<juce::TextButton, 5> sauceButtons;
+    std::array<juce::TextButton, 3> presetButtons;
+    std::array<juce::TextButton, 3> bandButtons;
+    juce::TextButton multibandButton;
+    juce::Label bandLabel, xoverLoCaption, xoverLoValue, xoverHiCaption, xoverHiValue;
+    juce::Slider xoverLoSlider, xoverHiSlider;
+    int selectedBand = 0;
+    juce::Label headerLabel, colourLevelLabel, hintLabel;
+    juce::ComboBox circuitBox;
+    juce::Label circuitLabel, mixLabel, mixValue, inputLabel, inputValue, outputLabel, outputValue;
+    juce::Slider mixSlider, inputSlider, outputSlider;
+    juce::ToggleButton bypassButton;
+    std::array<juce::Slider, 6> knobs;
+    std::array<juce::Label, 6> knobLabels;
+
+    std::array<std::unique_ptr<SliderAttachment>, 6> knobAttachments;
+    std::unique_ptr<SliderAttachment> mixAttachment, inputAttachment, outputAttachment, xoverLoAttachment,
+        xoverHiAttachment;
+    std::unique_ptr<ComboBoxAttachment> circuitAttachment;
+
+    int displayedSauce = -1;
+    bool displayedMultiband = false;
+    int displayedBand = -1;
+    float colourMeterLevel = 0.0f;
+
+    friend struct EditorProbe;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZestboxAudioProcessorEditor)
+};

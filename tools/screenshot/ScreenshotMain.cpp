@@ -1,0 +1,136 @@
+// zestbox_screenshot: renders the whole editor, headless, into PNG files: one per sauce in single
+// mode and one in multiband mode, each after three seconds of plucked tones have run through the
+// processor while the editor's timer ticked, so the scope and the colour meter show the sound.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
+#include <memory>
+
+#include "editor/EditorProbe.h"
+#include "processor/ParameterWriter.h"
+#include "tools/common/PathArgument.h"
+#include "tools/common/PluckedSignal.h"
+
+namespace
+{
+constexpr double kSampleRate = 48000.0;
+constexpr int kBlockSize = 512;
+constexpr double kSignalSeconds = 3.0;
+constexpr int kSamplesPerTick = (int) (kSampleRate * 0.033); // the editor's 33 ms timer
+
+struct Scene
+{
+    const char* file;
+    int sauce;
+    bool multiband;
+};
+
+const Scene scenes[] = {
+    { "zestbox-ketchup.png", 0, false }, { "zestbox-mustard.png", 1, false }, { "zestbox-mayo.png", 2, false },
+    { "zestbox-bbq.png", 3, false },     { "zestbox-hotsauce.png", 4, false }, { "zestbox-multiband.png", 3, true },
+};
+
+/** Single mode: the sauce with one of its presets. Multiband: switched on through the editor
+    (so the bands start from the single sound), then a sauce per band, the mid band shown. */
+void setUp (ZestboxAudioProcessor& processor, ZestboxAudioProcessorEditor& editor, const Scene& scene)
+{
+    EditorProbe probe (editor);
+    writeParameter (processor.parameters, "sauce", (float) scene.sauce);
+    processor.applyPresetWithPrefix (scene.sauce, scene.sauce % 3, {});
+
+    if (scene.multiband)
+    {
+        EditorProbe::click (probe.multibandButton());
+        writeParameter (processor.parameters, ZestboxAudioProcessor::bandId (0, "sauce"), 0.0f);
+        writeParameter (processor.parameters, ZestboxAudioProcessor::bandId (2, "sauce"), 4.0f);
+        processor.applyPresetWithPrefix (4, 1, ZestboxAudioProcessor::bandId (2, ""));
+        EditorProbe::click (probe.bandTab (1));
+    }
+}
+
+/** Plays the signal through the processor in blocks, ticking the editor every 33 ms of audio. */
+void play (ZestboxAudioProcessor& processor, ZestboxAudioProcessorEditor& editor)
+{
+    juce::AudioBuffer<float> buffer (2, kBlockSize);
+    juce::MidiBuffer midi;
+    const int total = (int) (kSignalSeconds * kSampleRate);
+
+    for (int done = 0, untilTick = kSamplesPerTick; done < total; done += kBlockSize)
+    {
+        for (int i = 0; i < kBlockSize; ++i)
+        {
+            const float sample = pluckedSignal (done + i, kSampleRate);
+            buffer.setSample (0, i, sample);
+            buffer.setSample (1, i, sample);
+        }
+        processor.processBlock (buffer, midi);
+
+        if ((untilTick -= kBlockSize) <= 0)
+        {
+            editor.timerCallback();
+            untilTick += kSamplesPerTick;
+        }
+    }
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    return stream.openedOk() && png.writeImageToStream (image, stream);
+}
+
+bool renderScene (const Scene& scene, const juce::File& directory)
+{
+    ZestboxAudioProcessor processor;
+    processor.prepareToPlay (kSampleRate, kBlockSize);
+    auto editor = std::make_unique<ZestboxAudioProcessorEditor> (processor);
+
+    setUp (processor, *editor, scene);
+    play (processor, *editor);
+
+    juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, true);
+    }
+    editor.reset(); // the editor goes before its processor, as in a host
+
+    const auto file = directory.getChildFile (scene.file);
+    if (! writePng (image, file))
+    {
+        std::cerr << "cannot write " << file.getFullPathName() << "\n";
+        return false;
+    }
+    std::cout << file.getFullPathName() << "\n";
+    return true;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    const ToolUsage usage { "zestbox_screenshot", "<output-directory>",
+                            "Renders the whole editor, headless, into PNG files in the directory (made if\n"
+                            "missing): zestbox-ketchup.png, zestbox-mustard.png, zestbox-mayo.png,\n"
+                            "zestbox-bbq.png and zestbox-hotsauce.png in single-band mode, and\n"
+                            "zestbox-multiband.png, each after three seconds of plucked tones have run\n"
+                            "through the processor so that the scope and the colour meter show the sound." };
+    const auto argument = readPathArgument (argc, argv, usage);
+    if (argument.shouldExit())
+        return argument.exitStatus;
+
+    juce::ScopedJuceInitialiser_GUI juceRuntime;
+    const auto directory = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argument.path));
+    if (! directory.createDirectory())
+    {
+        std::cerr << "cannot make " << directory.getFullPathName() << "\n";
+        return 1;
+    }
+
+    for (const auto& scene : scenes)
+        if (! renderScene (scene, directory))
+            return 1;
+    return 0;
+}
