@@ -52,7 +52,7 @@ int main (int argc, char* argv[])
                      + " differs from the layout; run: zestbox_parameter_table --write README.md");
     }
 
-    if (current != wanted && ! readme.replaceWithText (text.substring (0, begin + kBegin.length()) + wanted + text.substring (end)))
+    if (current != wanted && ! readme.replaceWithText (text.substring (0, begin + kBegin.length()) + wanted + text.substring (end), false, false, nullptr))
         return fail ("cannot write " + readme.getFullPathName());
     return 0;
 }

@@ -28,6 +28,11 @@ juce::String listingText (ZestboxAudioProcessor& processor)
     auto* sauce = dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter ("sauce"));
     const auto sauces = sauce != nullptr ? sauce->choices : juce::StringArray();
 
+    constexpr double kListedRate = 48000.0;
+    processor.prepareToPlay (kListedRate, 512);
+    text << "\nLatency: " << processor.getLatencySamples() << " samples at " << (int) kListedRate
+         << " Hz (the output is lined up with the input unless --raw is given)\n";
+
     text << "\nPresets (--preset SAUCE/N):\n";
     for (int s = 0; s < sauces.size(); ++s)
     {
