@@ -4,9 +4,10 @@ set(ZESTBOX_LV2_URI "https://zestbox.audio/plugins/zestbox")
 add_subdirectory(resources)
 
 juce_add_plugin(Zestbox
+  # No web site and no e-mail exist: both stay unset rather than holding placeholders.
   COMPANY_NAME "Zestbox"
-  COMPANY_WEBSITE "https://zestbox.audio"
   PRODUCT_NAME "Zestbox"
+  DESCRIPTION "Stereo saturation with five sauces, single-band or multiband"
   VERSION ${PROJECT_VERSION}
   PLUGIN_MANUFACTURER_CODE Zstb
   PLUGIN_CODE Zstx
@@ -26,7 +27,9 @@ target_compile_definitions(Zestbox
     JUCE_USE_CURL=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_VST3_CAN_REPLACE_VST2=0
-    JUCE_USE_FLAC=0
+    # FLAC comes from Debian's libFLAC: Debian's JUCE leaves out the bundled copy.
+    JUCE_USE_FLAC=1
+    JUCE_INCLUDE_FLAC_CODE=0
     JUCE_USE_OGGVORBIS=0
     # Debian's JUCE ignores the LV2URI argument unless the define is given as well.
     JucePlugin_LV2URI="${ZESTBOX_LV2_URI}")
@@ -47,6 +50,10 @@ target_link_libraries(Zestbox
     juce::juce_recommended_lto_flags)
 target_link_libraries(Zestbox PRIVATE ZestboxResources)
 
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ZESTBOX_FLAC REQUIRED IMPORTED_TARGET flac)
+target_link_libraries(Zestbox PRIVATE PkgConfig::ZESTBOX_FLAC)
+
 # Tests, benchmarks and tools link the shared code and build with its includes and definitions.
 add_library(zestbox_shared INTERFACE)
 target_link_libraries(zestbox_shared INTERFACE Zestbox zestbox_engine)
@@ -63,4 +70,9 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_command(TARGET Zestbox_LV2 POST_BUILD
   COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/lv2/correct_scale_points.py
     $<TARGET_FILE_DIR:Zestbox_LV2>/dsp.ttl
+  VERBATIM)
+
+# Empty maintainer fields out of the LV2 data, the licence in.
+add_custom_command(TARGET Zestbox_LV2 POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DTTL=$<TARGET_FILE_DIR:Zestbox_LV2>/dsp.ttl -P ${PROJECT_SOURCE_DIR}/cmake/TidyLv2Data.cmake
   VERBATIM)

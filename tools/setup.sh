@@ -8,7 +8,7 @@ packages=(
   juce-modules-source juce-tools
   libasound2-dev libfreetype-dev libfontconfig1-dev
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
-  libpng-dev libjpeg-dev zlib1g-dev
+  libpng-dev libjpeg-dev zlib1g-dev libflac-dev
   libgtest-dev libbenchmark-dev
   lilv-utils
   lv2-examples ardour xvfb

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tools/render/FileRenderer.h"
+
+#include <variant>
+#include <vector>
+
+/** A file to render, or the reason it must not be rendered. */
+struct PlannedJob
+{
+    RenderJob job;
+    juce::String error;
+};
+
+/** Expands folders among the inputs into their WAV, AIFF and FLAC files and names each output:
+    OUT itself for one input file, OUT/NAME.wav otherwise (the folder is created). A job whose
+    output would replace any input, or replace a file without `force`, or repeat another job's
+    output, carries an error. Problems with OUT as a whole give a message instead of jobs. */
+std::variant<std::vector<PlannedJob>, juce::String> planJobs (const juce::StringArray& inputs,
+                                                              const juce::String& output, bool force);

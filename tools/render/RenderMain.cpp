@@ -1,0 +1,136 @@
+// zestbox-render: colours audio files from the command line with the plug-in's own processor.
+#include "tools/render/CommandLine.h"
+#include "tools/render/FileRenderer.h"
+#include "tools/render/JobPlan.h"
+#include "tools/render/Listing.h"
+#include "tools/render/ParallelRunner.h"
+#include "tools/render/SoundSettings.h"
+#include "tools/render/TerminalProgress.h"
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace
+{
+constexpr int kExitFilesFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;
+
+std::atomic<bool> interrupted { false };
+
+extern "C" void onInterrupt (int)
+{
+    interrupted.store (true);
+    std::signal (SIGINT, SIG_DFL); // a second Ctrl-C ends at once
+}
+
+void printError (const juce::String& message)
+{
+    std::fprintf (stderr, "zestbox-render: %s\n", message.toRawUTF8());
+}
+
+int renderAll (const RenderOptions& options)
+{
+    ZestboxAudioProcessor sound;
+    if (const auto problem = applySoundOptions (sound, options.stateFile, options.steps); problem.isNotEmpty())
+    {
+        printError (problem);
+        return kExitUsage;
+    }
+
+    auto plan = planJobs (options.inputs, options.output, options.force);
+    if (const auto* problem = std::get_if<juce::String> (&plan))
+    {
+        printError (*problem);
+        return kExitUsage;
+    }
+    const auto& jobs = std::get<std::vector<PlannedJob>> (plan);
+
+    TerminalProgress progressBar (! options.quiet && TerminalProgress::standardErrorIsTerminal());
+    int failures = 0;
+    std::vector<int> runnable;
+    for (int i = 0; i < (int) jobs.size(); ++i)
+    {
+        if (jobs[(size_t) i].error.isEmpty())
+            runnable.push_back (i);
+        else
+        {
+            printError (jobs[(size_t) i].job.input.getFullPathName() + ": " + jobs[(size_t) i].error);
+            ++failures;
+        }
+    }
+
+    const RenderSettings settings { options.blockSize, options.pcm24, options.raw, options.force };
+    std::vector<std::atomic<float>> progress (runnable.size());
+    std::vector<RenderReport> reports (runnable.size());
+    const auto threads = options.jobs > 0 ? options.jobs : (int) std::max (1u, std::thread::hardware_concurrency());
+    int finished = 0;
+
+    runInParallel (
+        (int) runnable.size(), threads,
+        [&] (int i) { reports[(size_t) i] = renderFile (jobs[(size_t) runnable[(size_t) i]].job, sound, settings,
+                                                        progress[(size_t) i], interrupted); },
+        [&] (int i)
+        {
+            ++finished;
+            const auto& job = jobs[(size_t) runnable[(size_t) i]].job;
+            const auto& report = reports[(size_t) i];
+            if (report.error.isNotEmpty())
+            {
+                ++failures;
+                progressBar.printLine ("zestbox-render: " + job.input.getFullPathName() + ": " + report.error, true);
+            }
+            else if (! options.quiet)
+                progressBar.printLine (summaryLine (job, report), false);
+        },
+        [&]
+        {
+            float total = 0.0f;
+            for (const auto& p : progress)
+                total += p.load();
+            progressBar.show (total / (float) std::max<size_t> (1, progress.size()), finished, (int) runnable.size());
+        });
+    progressBar.clear();
+
+    if (interrupted.load())
+        return kExitInterrupted;
+    return failures > 0 ? kExitFilesFailed : 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    // A file-size limit makes writes fail (and get reported) instead of killing the program.
+    std::signal (SIGXFSZ, SIG_IGN);
+    std::signal (SIGINT, onInterrupt);
+    juce::ScopedJuceInitialiser_GUI runtime;
+
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    const auto command = parseCommandLine (arguments);
+    if (std::holds_alternative<ShowHelp> (command))
+    {
+        std::fputs (helpText().toRawUTF8(), stdout);
+        return 0;
+    }
+    if (std::holds_alternative<ShowVersion> (command))
+    {
+        std::printf ("zestbox-render %s\n", JucePlugin_VersionString);
+        return 0;
+    }
+    if (std::holds_alternative<ShowList> (command))
+    {
+        ZestboxAudioProcessor processor;
+        std::fputs (listingText (processor).toRawUTF8(), stdout);
+        return 0;
+    }
+    if (const auto* error = std::get_if<UsageError> (&command))
+    {
+        printError (error->message);
+        return kExitUsage;
+    }
+    return renderAll (std::get<RenderOptions> (command));
+}
