@@ -1,14 +1,31 @@
-// Cost of the whole block chain per sauce, single-band and multiband, against the cost of the
-// oversamplers alone (upsampling and downsampling with nothing in between).
+// Cost of the whole block chain for every sauce and circuit, single-band and multiband, against
+// the cost of the framework's oversamplers alone (upsampling and downsampling, nothing between).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "bench/BenchSettings.h"
 #include "processor/ZestboxAudioProcessor.h"
 
 namespace
 {
+struct SauceRow
+{
+    const char* sauce;
+    std::array<const char*, 3> circuits;
+};
+
+// Plain ASCII names for the row labels, in sauce and circuit index order.
+const std::array<SauceRow, 5> kSauceRows { {
+    { "Ketchup", { "tube", "tape", "transistor" } },
+    { "Mustard", { "FET", "transformer", "tube" } },
+    { "Mayo", { "softclip", "optical", "tube" } },
+    { "BBQ", { "tape", "lofi", "bitcrusher" } },
+    { "HotSauce", { "hardclip", "fuzz", "tube" } },
+} };
+
 void fillWithMusic (juce::AudioBuffer<float>& buffer, int offset)
 {
     for (int c = 0; c < buffer.getNumChannels(); ++c)
@@ -19,7 +36,7 @@ void fillWithMusic (juce::AudioBuffer<float>& buffer, int offset)
         }
 }
 
-void setParameter (ZestboxAudioProcessor& processor, const char* id, float value)
+void setParameter (ZestboxAudioProcessor& processor, const juce::String& id, float value)
 {
     auto* parameter = processor.parameters.getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
@@ -30,15 +47,18 @@ void countSamples (benchmark::State& state)
     state.SetItemsProcessed ((int64_t) state.iterations() * kBenchBlockSize * kBenchChannels);
 }
 
-void processBlockBench (benchmark::State& state, bool multiband)
+void processBlockBench (benchmark::State& state, bool multiband, int sauce, int circuit)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     ZestboxAudioProcessor processor;
-    const auto sauce = (float) state.range (0);
     setParameter (processor, "multiband", multiband ? 1.0f : 0.0f);
-    setParameter (processor, "sauce", sauce);
-    for (int band = 0; band < 3; ++band)
-        setParameter (processor, ZestboxAudioProcessor::bandId (band, "sauce").toRawUTF8(), sauce);
+    setParameter (processor, "sauce", (float) sauce);
+    setParameter (processor, "circuit", (float) circuit);
+    for (int band = 0; band < ZestboxAudioProcessor::kNumBands; ++band)
+    {
+        setParameter (processor, ZestboxAudioProcessor::bandId (band, "sauce"), (float) sauce);
+        setParameter (processor, ZestboxAudioProcessor::bandId (band, "circuit"), (float) circuit);
+    }
     processor.prepareToPlay (kBenchSampleRate, kBenchBlockSize);
 
     juce::AudioBuffer<float> source (kBenchChannels, kBenchBlockSize), buffer (kBenchChannels, kBenchBlockSize);
@@ -53,15 +73,11 @@ void processBlockBench (benchmark::State& state, bool multiband)
     countSamples (state);
 }
 
-void BM_SingleBand (benchmark::State& state) { processBlockBench (state, false); }
-void BM_Multiband (benchmark::State& state) { processBlockBench (state, true); }
-
-void BM_OversamplingOnly (benchmark::State& state)
+void oversamplersOnlyBench (benchmark::State& state, int count)
 {
     using Oversampling = juce::dsp::Oversampling<float>;
-    const auto count = (size_t) state.range (0);
     std::vector<std::unique_ptr<Oversampling>> oversamplers;
-    for (size_t i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i)
     {
         oversamplers.push_back (std::make_unique<Oversampling> (2, 4, Oversampling::filterHalfBandPolyphaseIIR, true, false));
         oversamplers.back()->initProcessing (kBenchBlockSize);
@@ -82,10 +98,25 @@ void BM_OversamplingOnly (benchmark::State& state)
     }
     countSamples (state);
 }
-} // namespace
 
-// Argument: the sauce, 0 Ketchup .. 4 Hot Sauce (default circuit and controls otherwise).
-BENCHMARK (BM_SingleBand)->DenseRange (0, 4)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_Multiband)->DenseRange (0, 4)->Unit (benchmark::kMicrosecond);
-// Argument: how many oversamplers, as in the single-band (1) and multiband (3) paths.
-BENCHMARK (BM_OversamplingOnly)->Arg (1)->Arg (3)->Unit (benchmark::kMicrosecond);
+// Rows: SingleBand/<sauce>/<circuit>, Multiband/<sauce>/<circuit> (all three bands alike), and
+// the oversamplers alone as the single-band (1) and multiband (3) paths use them.
+bool registerChainBenchmarks()
+{
+    for (int sauce = 0; sauce < (int) kSauceRows.size(); ++sauce)
+        for (int circuit = 0; circuit < 3; ++circuit)
+            for (const bool multiband : { false, true })
+            {
+                const auto& row = kSauceRows[(size_t) sauce];
+                const std::string name = std::string (multiband ? "Multiband/" : "SingleBand/") + row.sauce + "/"
+                                         + row.circuits[(size_t) circuit];
+                benchmark::RegisterBenchmark (name.c_str(), processBlockBench, multiband, sauce, circuit)
+                    ->Unit (benchmark::kMicrosecond);
+            }
+    benchmark::RegisterBenchmark (kOversamplersSingleBand, oversamplersOnlyBench, 1)->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark (kOversamplersMultiband, oversamplersOnlyBench, 3)->Unit (benchmark::kMicrosecond);
+    return true;
+}
+
+const bool registered = registerChainBenchmarks();
+} // namespace
