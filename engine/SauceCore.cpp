@@ -13,11 +13,6 @@ namespace
 constexpr double twoPi = 6.283185307179586476925;
 constexpr double outputLimit = 2.0;
 
-// Shaper arguments beyond this are saturated in every curve anyway; capping them keeps k x, g x
-// and (k x)^2 finite for any finite (or infinite) input. NaN passes through unchanged so the
-// block chain can still see it and reset the state.
-constexpr double argumentLimit = 1.0e30;
-
 // Samples per pass over the scratch: small enough that the scratch stays in the L1 cache.
 constexpr int chunkSize = 256;
 
@@ -123,7 +118,7 @@ SauceCore::Derived SauceCore::derive(const SauceSettings& s, double rate) noexce
             static constexpr double holdSpans[3] = { 3.0, 7.0, 3.0 };
             const double k = 1.0 + 2.5 * d;
             p.shape = tanhShape(k, k, Finish::holdQuantise);
-            p.quantiseLevels = levels[circuit];
+            p.shape.quantiseLevels = levels[circuit];
             p.crushBlend = double(s.amount) / 100.0;
             // Nearest integer, halves away from zero; capped so absurd amounts cannot overflow int.
             const double hold = std::round(holdSpans[circuit] * p.crushBlend);
@@ -183,8 +178,10 @@ struct alignas(64) SauceCore::Scratch
 {
     double argumentSlots[kShapeLanes + chunkSize];
     double antiderivativeSlots[kShapeLanes + chunkSize];
-    double value[chunkSize];
+    double valueNumerator[chunkSize];
+    double valueDenominator[chunkSize];
     double out[chunkSize];
+    double quantised[chunkSize];
 
     double* argument() noexcept { return argumentSlots + kShapeLanes; }
     double* antiderivative() noexcept { return antiderivativeSlots + kShapeLanes; }
@@ -193,44 +190,50 @@ struct alignas(64) SauceCore::Scratch
 void SauceCore::shapeScratch(Scratch& scratch, int count, ChannelState& state) const noexcept
 {
     const ShapeSetup& shape = derived.shape;
-    double* argument = scratch.argument();
-    double* antiderivative = scratch.antiderivative();
-    argument[-1] = state.adaaPrevIn;
-    antiderivative[-1] = state.adaaPrevF;
-    for (int i = 0; i < count; ++i)
-        argument[i] = shape.gain * limitSymmetric(argument[i], argumentLimit);
+    const ShapeBuffers buffers { scratch.argument(), scratch.valueNumerator, scratch.valueDenominator,
+                                 scratch.antiderivative(), scratch.out, scratch.quantised };
+    buffers.argument[-1] = state.adaaPrevIn;
+    buffers.antiderivative[-1] = state.adaaPrevF;
 
     // Padding lanes repeat the last argument; their results are never used.
     const int padded = (count + kShapeLanes - 1) / kShapeLanes * kShapeLanes;
-    std::fill(argument + count, argument + padded, argument[count - 1]);
+    std::fill(buffers.argument + count, buffers.argument + padded, buffers.argument[count - 1]);
 
-    passes->curve(shape, argument, scratch.value, antiderivative, padded);
-    passes->adaa(shape, argument, scratch.value, antiderivative, scratch.out, padded);
+    passes->curve(shape, buffers, padded);
+    passes->adaa(shape, buffers, padded);
     if (shape.finish == Finish::holdQuantise)
-        holdAndCrush(scratch.out, count, state);
+        holdAndCrush(scratch.out, scratch.quantised, count, state);
 
-    state.adaaPrevIn = argument[count - 1];
-    state.adaaPrevF = antiderivative[count - 1];
+    state.adaaPrevIn = buffers.argument[count - 1];
+    state.adaaPrevF = buffers.antiderivative[count - 1];
 }
 
-void SauceCore::holdAndCrush(double* samples, int count, ChannelState& state) const noexcept
+void SauceCore::holdAndCrush(double* samples, double* quantised, int count, ChannelState& state) const noexcept
 {
     const Derived& p = derived;
+    const double levels = p.shape.quantiseLevels;
+
+    // Sequential: which crushed value each sample holds. quantised[] becomes the held values.
+    int counter = state.holdCounter;
+    float held = state.heldSample;
     for (int i = 0; i < count; ++i)
     {
-        const double yt = samples[i];
-        if (state.holdCounter <= 0)
+        if (counter <= 0)
         {
-            const double q = std::round(p.quantiseLevels * limitSymmetric(yt, 1.0));
-            state.heldSample = static_cast<float>(q / p.quantiseLevels);
-            state.holdCounter = p.holdLength;
+            held = static_cast<float>(quantised[i] / levels);
+            counter = p.holdLength;
         }
         else
         {
-            --state.holdCounter;
+            --counter;
         }
-        samples[i] = limitSymmetric(yt + p.crushBlend * (double(state.heldSample) - yt), outputLimit);
+        quantised[i] = double(held);
     }
+    state.holdCounter = counter;
+    state.heldSample = held;
+
+    for (int i = 0; i < count; ++i)
+        samples[i] = limitSymmetric(samples[i] + p.crushBlend * (quantised[i] - samples[i]), outputLimit);
 }
 
 double SauceCore::shapeSample(double x, ChannelState& state) const noexcept

@@ -77,7 +77,6 @@ private:
     struct Derived
     {
         ShapeSetup shape = {};
-        double quantiseLevels = 1.0; // L of the BBQ crush
         double crushBlend = 0.0;     // amount / 100, unlimited
         int holdLength = 0;          // extra samples each crushed value is held
 
@@ -94,7 +93,8 @@ private:
 
     /** Shapes the first count arguments held in the scratch, in time order after state. */
     void shapeScratch(Scratch& scratch, int count, ChannelState& state) const noexcept;
-    void holdAndCrush(double* samples, int count, ChannelState& state) const noexcept;
+    /** The BBQ sample-and-hold over the tanh stage's output, with its crushed values. */
+    void holdAndCrush(double* samples, double* quantised, int count, ChannelState& state) const noexcept;
 
     double sampleRate = 48000.0;
     SauceSettings settings;

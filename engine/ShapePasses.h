@@ -39,27 +39,36 @@ struct ShapeSetup
     double integralScale[2] = { 1.0, 1.0 };  // 1 / (k tanh(k)) or 1 / atan(k)
     double halfInverseK[2] = { 0.5, 0.5 };   // 1 / (2 k), atan only
     double normalisation = 1.0;
-    double gain = 1.0;                      // applied to the argument before the curve
+    double gain = 1.0;                       // applied to the argument before the curve
+    double quantiseLevels = 1.0;             // holdQuantise: L, crush steps per unit
 };
 
 /** Lane padding: the passes take counts that are a multiple of this and 64-byte aligned arrays,
     so every sample goes through the same vector code whatever the block size. */
 constexpr int kShapeLanes = 8;
 
+/** The scratch arrays of one pass, all 64-byte aligned, count padded to whole lanes. */
+struct ShapeBuffers
+{
+    double* argument;         // in: raw samples; out: limited and gained. [-1] holds the previous one
+    double* valueNumerator;   // f = valueNumerator / valueDenominator
+    double* valueDenominator;
+    double* antiderivative;   // F; [-1] holds the previous argument's
+    double* out;              // the shaped samples
+    double* quantised;        // holdQuantise: round(L * out limited to -1..+1), halves away from zero
+};
+
 /** One instruction set's build of the passes. */
 struct ShapePasses
 {
     const char* name;
 
-    /** f and F of count arguments. */
-    void (*curve)(const ShapeSetup& setup, const double* argument, double* value, double* antiderivative,
-                  int count);
+    /** Limits and gains the arguments in place, then computes f (as a fraction) and F. */
+    void (*curve)(const ShapeSetup& setup, const ShapeBuffers& buffers, int count);
 
-    /** The anti-aliased output of count arguments from f and F: the quotient
-        (F - F_prev) / (x - x_prev), or f where that is ill-conditioned, normalised and finished.
-        argument[-1] and antiderivative[-1] must hold the previous argument and its F. */
-    void (*adaa)(const ShapeSetup& setup, const double* argument, const double* value,
-                 const double* antiderivative, double* out, int count);
+    /** The anti-aliased output from f and F: the quotient (F - F_prev) / (x - x_prev), or f where
+        that is ill-conditioned, normalised and finished. */
+    void (*adaa)(const ShapeSetup& setup, const ShapeBuffers& buffers, int count);
 };
 
 enum class SimdLevel

@@ -42,17 +42,24 @@ struct CurveOutputs
 CurveOutputs runCurve(sauce::SimdLevel level, const sauce::ShapeSetup& setup, const std::vector<double>& arguments)
 {
     const size_t padded = (arguments.size() + sauce::kShapeLanes - 1) / sauce::kShapeLanes * sauce::kShapeLanes;
-    struct alignas(64) Lane
+    struct alignas(64) Lanes
     {
-        double v[sauce::kShapeLanes];
+        double v[sauce::kShapeLanes] = {};
     };
-    std::vector<Lane> in(padded / sauce::kShapeLanes), value(in.size()), antiderivative(in.size());
-    double* x = in.front().v;
-    std::fill(x, x + padded, 0.0);
-    std::copy(arguments.begin(), arguments.end(), x);
-    sauce::shapePasses(level).curve(setup, x, value.front().v, antiderivative.front().v, int(padded));
-    return { { value.front().v, value.front().v + arguments.size() },
-             { antiderivative.front().v, antiderivative.front().v + arguments.size() } };
+    std::vector<Lanes> x(padded / sauce::kShapeLanes), numerator(x.size()), denominator(x.size()),
+        antiderivative(x.size()), out(x.size()), quantised(x.size());
+    std::copy(arguments.begin(), arguments.end(), x.front().v);
+    const sauce::ShapeBuffers buffers { x.front().v, numerator.front().v, denominator.front().v,
+                                        antiderivative.front().v, out.front().v, quantised.front().v };
+    sauce::shapePasses(level).curve(setup, buffers, int(padded));
+
+    CurveOutputs result;
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        result.value.push_back(buffers.valueNumerator[i] / buffers.valueDenominator[i]);
+        result.antiderivative.push_back(buffers.antiderivative[i]);
+    }
+    return result;
 }
 
 // ---------------------------------------------------------------------------------------------
