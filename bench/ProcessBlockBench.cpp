@@ -2,30 +2,14 @@
 // the cost of the framework's oversamplers alone (upsampling and downsampling, nothing between).
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cmath>
 #include <string>
 
 #include "bench/BenchSettings.h"
-#include "processor/ZestboxAudioProcessor.h"
+#include "bench/BenchSupport.h"
 
 namespace
 {
-struct SauceRow
-{
-    const char* sauce;
-    std::array<const char*, 3> circuits;
-};
-
-// Plain ASCII names for the row labels, in sauce and circuit index order.
-const std::array<SauceRow, 5> kSauceRows { {
-    { "Ketchup", { "tube", "tape", "transistor" } },
-    { "Mustard", { "FET", "transformer", "tube" } },
-    { "Mayo", { "softclip", "optical", "tube" } },
-    { "BBQ", { "tape", "lofi", "bitcrusher" } },
-    { "HotSauce", { "hardclip", "fuzz", "tube" } },
-} };
-
 void fillWithMusic (juce::AudioBuffer<float>& buffer, int offset)
 {
     for (int c = 0; c < buffer.getNumChannels(); ++c)
@@ -34,12 +18,6 @@ void fillWithMusic (juce::AudioBuffer<float>& buffer, int offset)
             const double t = (i + offset) / kBenchSampleRate;
             buffer.setSample (c, i, (float) (0.4 * std::sin (2.0 * M_PI * 110.0 * t + c) + 0.2 * std::sin (2.0 * M_PI * 1760.0 * t)));
         }
-}
-
-void setParameter (ZestboxAudioProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
 void countSamples (benchmark::State& state)
@@ -51,14 +29,7 @@ void processBlockBench (benchmark::State& state, bool multiband, int sauce, int 
 {
     juce::ScopedJuceInitialiser_GUI juce;
     ZestboxAudioProcessor processor;
-    setParameter (processor, "multiband", multiband ? 1.0f : 0.0f);
-    setParameter (processor, "sauce", (float) sauce);
-    setParameter (processor, "circuit", (float) circuit);
-    for (int band = 0; band < ZestboxAudioProcessor::kNumBands; ++band)
-    {
-        setParameter (processor, ZestboxAudioProcessor::bandId (band, "sauce"), (float) sauce);
-        setParameter (processor, ZestboxAudioProcessor::bandId (band, "circuit"), (float) circuit);
-    }
+    selectSauce (processor, multiband, sauce, circuit);
     processor.prepareToPlay (kBenchSampleRate, kBenchBlockSize);
 
     juce::AudioBuffer<float> source (kBenchChannels, kBenchBlockSize), buffer (kBenchChannels, kBenchBlockSize);
@@ -107,9 +78,7 @@ bool registerChainBenchmarks()
         for (int circuit = 0; circuit < 3; ++circuit)
             for (const bool multiband : { false, true })
             {
-                const auto& row = kSauceRows[(size_t) sauce];
-                const std::string name = std::string (multiband ? "Multiband/" : "SingleBand/") + row.sauce + "/"
-                                         + row.circuits[(size_t) circuit];
+                const std::string name = (multiband ? "Multiband/" : "SingleBand/") + sauceCircuitName (sauce, circuit);
                 benchmark::RegisterBenchmark (name.c_str(), processBlockBench, multiband, sauce, circuit)
                     ->Unit (benchmark::kMicrosecond);
             }
