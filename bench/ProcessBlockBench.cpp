@@ -7,6 +7,8 @@
 
 #include "bench/BenchSettings.h"
 #include "bench/BenchSupport.h"
+#include "engine/PolyphaseOversampler.h"
+#include "processor/HalfBandDesign.h"
 
 namespace
 {
@@ -70,8 +72,31 @@ void oversamplersOnlyBench (benchmark::State& state, int count)
     countSamples (state);
 }
 
+/** The same work with our vector oversampler (both channels in one register). */
+void ownOversamplersOnlyBench (benchmark::State& state, int count)
+{
+    std::vector<sauce::PolyphaseOversampler> oversamplers ((size_t) count);
+    for (auto& oversampler : oversamplers)
+        oversampler.prepare (designHalfBandStages (4), kBenchBlockSize);
+
+    juce::AudioBuffer<float> buffer (kBenchChannels, kBenchBlockSize);
+    fillWithMusic (buffer, 0);
+    for (auto _ : state)
+    {
+        for (auto& oversampler : oversamplers)
+        {
+            auto* const* up = oversampler.processUp (buffer.getArrayOfReadPointers(), kBenchChannels, kBenchBlockSize);
+            benchmark::DoNotOptimize (up[0]);
+            oversampler.processDown (buffer.getArrayOfWritePointers(), kBenchChannels, kBenchBlockSize);
+        }
+        benchmark::ClobberMemory();
+    }
+    countSamples (state);
+}
+
 // Rows: SingleBand/<sauce>/<circuit>, Multiband/<sauce>/<circuit> (all three bands alike), and
-// the oversamplers alone as the single-band (1) and multiband (3) paths use them.
+// the oversamplers alone as the single-band (1) and multiband (3) paths use them: the framework's
+// and our own.
 bool registerChainBenchmarks()
 {
     for (int sauce = 0; sauce < (int) kSauceRows.size(); ++sauce)
@@ -84,6 +109,8 @@ bool registerChainBenchmarks()
             }
     benchmark::RegisterBenchmark (kOversamplersSingleBand, oversamplersOnlyBench, 1)->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark (kOversamplersMultiband, oversamplersOnlyBench, 3)->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark ("Oversamplers/own-x1", ownOversamplersOnlyBench, 1)->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark ("Oversamplers/own-x3", ownOversamplersOnlyBench, 3)->Unit (benchmark::kMicrosecond);
     return true;
 }
 
