@@ -1,10 +1,13 @@
-// Runs the benchmarks, then prints a summary: cost per sample and channel, the real-time factor,
-// and how much the full chain costs relative to its oversamplers alone.
+// Runs the benchmarks, then prints a summary of the audio rows: cost per sample and channel, the
+// real-time factor, the share of one core and the cost relative to the oversamplers alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "bench/BenchSettings.h"
 
@@ -21,41 +24,70 @@ double nanosecondsPer (benchmark::TimeUnit unit)
     }
 }
 
+bool startsWith (const std::string& text, const char* prefix)
+{
+    return text.rfind (prefix, 0) == 0;
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
+    using ConsoleReporter::ConsoleReporter;
+
     void ReportRuns (const std::vector<Run>& runs) override
     {
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                nanosecondsPerBlock[run.benchmark_name()] = run.GetAdjustedCPUTime() * nanosecondsPer (run.time_unit);
+            {
+                const auto name = run.run_name.str();
+                if (nanosecondsPerBlock.find (name) == nanosecondsPerBlock.end())
+                    order.push_back (name);
+                nanosecondsPerBlock[name].push_back (run.GetAdjustedCPUTime() * nanosecondsPer (run.time_unit));
+            }
         ConsoleReporter::ReportRuns (runs);
     }
 
-    /** Per benchmark: ns per base-rate sample and channel, the real-time factor (seconds of
-        audio per second of work) and the cost relative to the oversamplers alone. */
+    /** One line per audio row, from the median of its repetitions (--benchmark_repetitions). */
     void printSummary() const
     {
         const auto find = [this] (const std::string& name) {
             const auto it = nanosecondsPerBlock.find (name);
-            return it == nanosecondsPerBlock.end() ? 0.0 : it->second;
+            return it == nanosecondsPerBlock.end() ? 0.0 : median (it->second);
         };
         const double blockSeconds = kBenchBlockSize / kBenchSampleRate;
-        std::printf ("\n%-24s %12s %12s %16s\n", "stereo, 48 kHz, 512", "ns/sample/ch", "real-time x", "x oversamplers");
-        for (const auto& [name, ns] : nanosecondsPerBlock)
+        std::printf ("\nStereo, %.0f Hz, %d-sample blocks. ns/sample/ch: CPU time per base-rate sample and channel; "
+                     "real-time x: seconds of audio per second of CPU; core %%: share of one core in real time; "
+                     "x oversamplers: cost against the framework's oversamplers alone in this run "
+                     "(one for single-band, three for multiband).\n",
+                     kBenchSampleRate, kBenchBlockSize);
+        std::printf ("%-34s %12s %12s %8s %15s\n", "row", "ns/sample/ch", "real-time x", "core %", "x oversamplers");
+        for (const auto& name : order)
         {
-            const bool multiband = name.rfind ("BM_Multiband", 0) == 0;
-            const bool single = name.rfind ("BM_SingleBand", 0) == 0;
-            const double oversamplers = find (multiband ? "BM_OversamplingOnly/3" : "BM_OversamplingOnly/1");
-            std::printf ("%-24s %12.1f %12.1f", name.c_str(), ns / (kBenchBlockSize * kBenchChannels), blockSeconds / (ns * 1.0e-9));
-            if ((single || multiband) && oversamplers > 0)
-                std::printf (" %16.1f", ns / oversamplers);
+            const bool multiband = startsWith (name, "Multiband/");
+            const bool chain = multiband || startsWith (name, "SingleBand/");
+            if (! chain && ! startsWith (name, "Oversamplers/"))
+                continue;
+            const double ns = find (name);
+            const double realTime = blockSeconds / (ns * 1.0e-9);
+            std::printf ("%-34s %12.1f %12.1f %8.2f", name.c_str(), ns / (kBenchBlockSize * kBenchChannels), realTime,
+                         100.0 / realTime);
+            const double oversamplers = find (multiband ? kOversamplersMultiband : kOversamplersSingleBand);
+            if (chain && oversamplers > 0)
+                std::printf (" %15.2f", ns / oversamplers);
             std::printf ("\n");
         }
     }
 
 private:
-    std::map<std::string, double> nanosecondsPerBlock;
+    std::map<std::string, std::vector<double>> nanosecondsPerBlock;
+    std::vector<std::string> order;
 };
 } // namespace
 
@@ -64,7 +96,9 @@ int main (int argc, char** argv)
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
-    SummaryReporter reporter;
+    // Colour codes only on a terminal, so redirected output stays plain text.
+    SummaryReporter reporter (isatty (STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                     : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks (&reporter);
     reporter.printSummary();
     benchmark::Shutdown();

@@ -3,3 +3,7 @@
 constexpr double kBenchSampleRate = 48000.0;
 constexpr int kBenchBlockSize = 512;
 constexpr int kBenchChannels = 2;
+
+// Names of the oversampler-only rows that the chain rows are compared against.
+constexpr const char* kOversamplersSingleBand = "Oversamplers/x1";
+constexpr const char* kOversamplersMultiband = "Oversamplers/x3";

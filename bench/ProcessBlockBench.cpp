@@ -1,11 +1,14 @@
-// Cost of the whole block chain per sauce, single-band and multiband, against the cost of the
-// oversamplers alone (upsampling and downsampling with nothing in between).
+// Cost of the whole block chain for every sauce and circuit, single-band and multiband, against
+// the cost of the framework's oversamplers alone (upsampling and downsampling, nothing between).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 
 #include "bench/BenchSettings.h"
-#include "processor/ZestboxAudioProcessor.h"
+#include "bench/BenchSupport.h"
+#include "engine/PolyphaseOversampler.h"
+#include "processor/HalfBandDesign.h"
 
 namespace
 {
@@ -19,26 +22,16 @@ void fillWithMusic (juce::AudioBuffer<float>& buffer, int offset)
         }
 }
 
-void setParameter (ZestboxAudioProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 void countSamples (benchmark::State& state)
 {
     state.SetItemsProcessed ((int64_t) state.iterations() * kBenchBlockSize * kBenchChannels);
 }
 
-void processBlockBench (benchmark::State& state, bool multiband)
+void processBlockBench (benchmark::State& state, bool multiband, int sauce, int circuit)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     ZestboxAudioProcessor processor;
-    const auto sauce = (float) state.range (0);
-    setParameter (processor, "multiband", multiband ? 1.0f : 0.0f);
-    setParameter (processor, "sauce", sauce);
-    for (int band = 0; band < 3; ++band)
-        setParameter (processor, ZestboxAudioProcessor::bandId (band, "sauce").toRawUTF8(), sauce);
+    selectSauce (processor, multiband, sauce, circuit);
     processor.prepareToPlay (kBenchSampleRate, kBenchBlockSize);
 
     juce::AudioBuffer<float> source (kBenchChannels, kBenchBlockSize), buffer (kBenchChannels, kBenchBlockSize);
@@ -53,15 +46,11 @@ void processBlockBench (benchmark::State& state, bool multiband)
     countSamples (state);
 }
 
-void BM_SingleBand (benchmark::State& state) { processBlockBench (state, false); }
-void BM_Multiband (benchmark::State& state) { processBlockBench (state, true); }
-
-void BM_OversamplingOnly (benchmark::State& state)
+void oversamplersOnlyBench (benchmark::State& state, int count)
 {
     using Oversampling = juce::dsp::Oversampling<float>;
-    const auto count = (size_t) state.range (0);
     std::vector<std::unique_ptr<Oversampling>> oversamplers;
-    for (size_t i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i)
     {
         oversamplers.push_back (std::make_unique<Oversampling> (2, 4, Oversampling::filterHalfBandPolyphaseIIR, true, false));
         oversamplers.back()->initProcessing (kBenchBlockSize);
@@ -82,10 +71,48 @@ void BM_OversamplingOnly (benchmark::State& state)
     }
     countSamples (state);
 }
-} // namespace
 
-// Argument: the sauce, 0 Ketchup .. 4 Hot Sauce (default circuit and controls otherwise).
-BENCHMARK (BM_SingleBand)->DenseRange (0, 4)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_Multiband)->DenseRange (0, 4)->Unit (benchmark::kMicrosecond);
-// Argument: how many oversamplers, as in the single-band (1) and multiband (3) paths.
-BENCHMARK (BM_OversamplingOnly)->Arg (1)->Arg (3)->Unit (benchmark::kMicrosecond);
+/** The same work with our vector oversampler (both channels in one register). */
+void ownOversamplersOnlyBench (benchmark::State& state, int count)
+{
+    std::vector<sauce::PolyphaseOversampler> oversamplers ((size_t) count);
+    for (auto& oversampler : oversamplers)
+        oversampler.prepare (designHalfBandStages (4), kBenchBlockSize);
+
+    juce::AudioBuffer<float> buffer (kBenchChannels, kBenchBlockSize);
+    fillWithMusic (buffer, 0);
+    for (auto _ : state)
+    {
+        for (auto& oversampler : oversamplers)
+        {
+            auto* const* up = oversampler.processUp (buffer.getArrayOfReadPointers(), kBenchChannels, kBenchBlockSize);
+            benchmark::DoNotOptimize (up[0]);
+            oversampler.processDown (buffer.getArrayOfWritePointers(), kBenchChannels, kBenchBlockSize);
+        }
+        benchmark::ClobberMemory();
+    }
+    countSamples (state);
+}
+
+// Rows: SingleBand/<sauce>/<circuit>, Multiband/<sauce>/<circuit> (all three bands alike), and
+// the oversamplers alone as the single-band (1) and multiband (3) paths use them: the framework's
+// and our own.
+bool registerChainBenchmarks()
+{
+    for (int sauce = 0; sauce < (int) kSauceRows.size(); ++sauce)
+        for (int circuit = 0; circuit < 3; ++circuit)
+            for (const bool multiband : { false, true })
+            {
+                const std::string name = (multiband ? "Multiband/" : "SingleBand/") + sauceCircuitName (sauce, circuit);
+                benchmark::RegisterBenchmark (name.c_str(), processBlockBench, multiband, sauce, circuit)
+                    ->Unit (benchmark::kMicrosecond);
+            }
+    benchmark::RegisterBenchmark (kOversamplersSingleBand, oversamplersOnlyBench, 1)->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark (kOversamplersMultiband, oversamplersOnlyBench, 3)->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark ("Oversamplers/own-x1", ownOversamplersOnlyBench, 1)->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark ("Oversamplers/own-x3", ownOversamplersOnlyBench, 3)->Unit (benchmark::kMicrosecond);
+    return true;
+}
+
+const bool registered = registerChainBenchmarks();
+} // namespace

@@ -1,7 +1,8 @@
 #include "engine/SauceCore.h"
 
-#include "engine/AdaaPrimitives.h"
+#include "engine/ShapeCurves.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sauce
@@ -10,13 +11,10 @@ namespace sauce
 namespace
 {
 constexpr double twoPi = 6.283185307179586476925;
-constexpr double tanhOfTwo = 0.9640275800758169; // divisor of the fuzz curve
 constexpr double outputLimit = 2.0;
 
-// Shaper arguments beyond this are saturated in every curve anyway; capping them keeps k x, g x
-// and (k x)^2 finite for any finite (or infinite) input. NaN passes through unchanged so the
-// block chain can still see it and reset the state.
-constexpr double argumentLimit = 1.0e30;
+// Samples per pass over the scratch: small enough that the scratch stays in the L1 cache.
+constexpr int chunkSize = 256;
 
 double limitSymmetric(double v, double limit) noexcept
 {
@@ -79,80 +77,66 @@ SauceCore::Derived SauceCore::derive(const SauceSettings& s, double rate) noexce
     const int sauceIndex = (s.sauce >= 0 && s.sauce <= 3) ? s.sauce : 4;
     const int circuit = (s.circuit == 1 || s.circuit == 2) ? s.circuit : 0;
 
-    auto asymmetricTanh = [&p](double k, double negativeShare) {
-        p.kernel = Kernel::asymmetricTanh;
-        p.tanhPositive = TanhCurve::make(k);
-        p.tanhNegative = TanhCurve::make(negativeShare * k);
-        p.normalisation = curveNormalisation(k);
-    };
-    auto symmetricTanh = [&p](Kernel kernel, double k) {
-        p.kernel = kernel;
-        p.tanhPositive = TanhCurve::make(k);
-        p.tanhNegative = p.tanhPositive;
-        p.normalisation = curveNormalisation(k);
-    };
-
     switch (sauceIndex)
     {
-        case 0: // Ketchup
+        case 0: // Ketchup: tube, tape, transistor
         {
             const double k = 1.0 + 3.0 * d;
             if (circuit == 0)
-                asymmetricTanh(k, 0.55); // tube
+                p.shape = tanhShape(k, 0.55 * k, Finish::plain);
             else if (circuit == 1)
-                symmetricTanh(Kernel::symmetricTanh, 0.7 * k); // tape
+                p.shape = tanhShape(0.7 * k, 0.7 * k, Finish::plain);
             else
-                asymmetricTanh(k, 0.85); // transistor
+                p.shape = tanhShape(k, 0.85 * k, Finish::plain);
             break;
         }
-        case 1: // Mustard
+        case 1: // Mustard: FET, transformer, tube
         {
             const double k = 0.6 + 3.0 * d;
-            if (circuit == 0) // FET
-            {
-                p.kernel = Kernel::asymmetricAtan;
-                p.atanPositive = AtanCurve::make(k);
-                p.atanNegative = AtanCurve::make(0.7 * k);
-                p.normalisation = curveNormalisation(k);
-            }
+            if (circuit == 0)
+                p.shape = asymmetricAtanShape(k);
             else if (circuit == 1)
-                symmetricTanh(Kernel::transformer, 0.8 * k);
+                p.shape = tanhShape(0.8 * k, 0.8 * k, Finish::transformer);
             else
-                asymmetricTanh(k, 0.6); // tube
+                p.shape = tanhShape(k, 0.6 * k, Finish::plain);
             break;
         }
-        case 2: // Mayo
+        case 2: // Mayo: soft clip, optical, tube
         {
             const double k = 1.0 + 2.2 * d;
             if (circuit == 0)
-                symmetricTanh(Kernel::symmetricTanh, k); // soft clip
+                p.shape = tanhShape(k, k, Finish::plain);
             else if (circuit == 1)
-                symmetricTanh(Kernel::symmetricTanh, 0.7 * k); // optical
+                p.shape = tanhShape(0.7 * k, 0.7 * k, Finish::plain);
             else
-                asymmetricTanh(k, 0.8); // tube
+                p.shape = tanhShape(k, 0.8 * k, Finish::plain);
             break;
         }
         case 3: // BBQ: tape, Lo-Fi, bitcrusher differ only in crush depth and hold span
         {
             static constexpr double levels[3] = { 4095.0, 1023.0, 255.0 };
             static constexpr double holdSpans[3] = { 3.0, 7.0, 3.0 };
-            symmetricTanh(Kernel::holdQuantise, 1.0 + 2.5 * d);
-            p.quantiseLevels = levels[circuit];
+            const double k = 1.0 + 2.5 * d;
+            p.shape = tanhShape(k, k, Finish::holdQuantise);
+            p.shape.quantiseLevels = levels[circuit];
             p.crushBlend = double(s.amount) / 100.0;
             // Nearest integer, halves away from zero; capped so absurd amounts cannot overflow int.
             const double hold = std::round(holdSpans[circuit] * p.crushBlend);
             p.holdLength = std::isfinite(hold) ? int(limitSymmetric(hold, 1.0e6)) : 0;
             break;
         }
-        default: // Hot Sauce
+        default: // Hot Sauce: hard clip, Fuzz, tube
         {
-            p.gain = std::pow(10.0, drive / 20.0);
+            const double gain = std::pow(10.0, drive / 20.0);
             if (circuit == 0)
-                p.kernel = Kernel::hardClip;
+                p.shape = hardClipShape(gain, Finish::hardClip);
             else if (circuit == 1)
-                p.kernel = Kernel::fuzz;
+                p.shape = hardClipShape(gain, Finish::fuzz);
             else
-                asymmetricTanh(1.0 + 1.6 * p.gain, 0.5); // tube: only its curve follows the drive
+            {
+                const double k = 1.0 + 1.6 * gain; // the tube takes the ungained input; only its curve follows the drive
+                p.shape = tanhShape(k, 0.5 * k, Finish::plain);
+            }
             break;
         }
     }
@@ -188,79 +172,76 @@ double SauceCore::postShape(double w, ChannelState& state) const noexcept
     return y;
 }
 
-template <SauceCore::Kernel kernel>
-double SauceCore::shapeWith(double x, ChannelState& state) const noexcept
+/** Arguments and antiderivatives with one slot before the first sample for the previous pair,
+    and room to pad the count to whole vector lanes. */
+struct alignas(64) SauceCore::Scratch
+{
+    double argumentSlots[kShapeLanes + chunkSize];
+    double antiderivativeSlots[kShapeLanes + chunkSize];
+    double valueNumerator[chunkSize];
+    double valueDenominator[chunkSize];
+    double out[chunkSize];
+    double quantised[chunkSize];
+
+    double* argument() noexcept { return argumentSlots + kShapeLanes; }
+    double* antiderivative() noexcept { return antiderivativeSlots + kShapeLanes; }
+};
+
+void SauceCore::shapeScratch(Scratch& scratch, int count, ChannelState& state) const noexcept
+{
+    const ShapeSetup& shape = derived.shape;
+    const ShapeBuffers buffers { scratch.argument(), scratch.valueNumerator, scratch.valueDenominator,
+                                 scratch.antiderivative(), scratch.out, scratch.quantised };
+    buffers.argument[-1] = state.adaaPrevIn;
+    buffers.antiderivative[-1] = state.adaaPrevF;
+
+    // Padding lanes repeat the last argument; their results are never used.
+    const int padded = (count + kShapeLanes - 1) / kShapeLanes * kShapeLanes;
+    std::fill(buffers.argument + count, buffers.argument + padded, buffers.argument[count - 1]);
+
+    passes->curve(shape, buffers, padded);
+    passes->adaa(shape, buffers, padded);
+    if (shape.finish == Finish::holdQuantise)
+        holdAndCrush(scratch.out, scratch.quantised, count, state);
+
+    state.adaaPrevIn = buffers.argument[count - 1];
+    state.adaaPrevF = buffers.antiderivative[count - 1];
+}
+
+void SauceCore::holdAndCrush(double* samples, double* quantised, int count, ChannelState& state) const noexcept
 {
     const Derived& p = derived;
-    x = limitSymmetric(x, argumentLimit);
+    const double levels = p.shape.quantiseLevels;
 
-    double y;
-    if constexpr (kernel == Kernel::asymmetricTanh)
+    // Sequential: which crushed value each sample holds. quantised[] becomes the held values.
+    int counter = state.holdCounter;
+    float held = state.heldSample;
+    for (int i = 0; i < count; ++i)
     {
-        y = adaa::asymmetric(x, p.tanhPositive, p.tanhNegative, state) * p.normalisation;
-    }
-    else if constexpr (kernel == Kernel::symmetricTanh)
-    {
-        y = adaa::symmetric(x, p.tanhPositive, state) * p.normalisation;
-    }
-    else if constexpr (kernel == Kernel::asymmetricAtan)
-    {
-        y = adaa::asymmetric(x, p.atanPositive, p.atanNegative, state) * p.normalisation;
-    }
-    else if constexpr (kernel == Kernel::transformer)
-    {
-        // Even-order term that follows the input's side: adds 0.1 y^2 while y has x's sign.
-        const double t = adaa::symmetric(x, p.tanhPositive, state) * p.normalisation;
-        const double even = 0.1 * t * std::fabs(t);
-        y = x >= 0.0 ? t + even : t - even;
-    }
-    else if constexpr (kernel == Kernel::holdQuantise)
-    {
-        const double yt = adaa::symmetric(x, p.tanhPositive, state) * p.normalisation;
-        if (state.holdCounter <= 0)
+        if (counter <= 0)
         {
-            const double q = std::round(p.quantiseLevels * limitSymmetric(yt, 1.0));
-            state.heldSample = static_cast<float>(q / p.quantiseLevels);
-            state.holdCounter = p.holdLength;
+            held = static_cast<float>(quantised[i] / levels);
+            counter = p.holdLength;
         }
         else
         {
-            --state.holdCounter;
+            --counter;
         }
-        y = yt + p.crushBlend * (double(state.heldSample) - yt);
+        quantised[i] = double(held);
     }
-    else if constexpr (kernel == Kernel::hardClip)
-    {
-        y = 0.85 * adaa::hardClip(p.gain * x, state);
-    }
-    else
-    {
-        static_assert(kernel == Kernel::fuzz);
-        y = std::tanh(2.8 * adaa::hardClip(p.gain * x, state)) / tanhOfTwo;
-    }
-    return limitSymmetric(y, outputLimit);
-}
+    state.holdCounter = counter;
+    state.heldSample = held;
 
-template <SauceCore::Kernel kernel>
-void SauceCore::shapeBlockWith(float* samples, int numSamples, ChannelState& state) const noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = static_cast<float>(shapeWith<kernel>(double(samples[i]), state));
+    for (int i = 0; i < count; ++i)
+        samples[i] = limitSymmetric(samples[i] + p.crushBlend * (quantised[i] - samples[i]), outputLimit);
 }
 
 double SauceCore::shapeSample(double x, ChannelState& state) const noexcept
 {
-    switch (derived.kernel)
-    {
-        case Kernel::asymmetricTanh: return shapeWith<Kernel::asymmetricTanh>(x, state);
-        case Kernel::symmetricTanh: return shapeWith<Kernel::symmetricTanh>(x, state);
-        case Kernel::asymmetricAtan: return shapeWith<Kernel::asymmetricAtan>(x, state);
-        case Kernel::transformer: return shapeWith<Kernel::transformer>(x, state);
-        case Kernel::holdQuantise: return shapeWith<Kernel::holdQuantise>(x, state);
-        case Kernel::hardClip: return shapeWith<Kernel::hardClip>(x, state);
-        case Kernel::fuzz: return shapeWith<Kernel::fuzz>(x, state);
-    }
-    return 0.0;
+    Scratch scratch;
+    scratch.argument()[0] = x;
+    shapeScratch(scratch, 1, state);
+    return scratch.out[0];
 }
 
 void SauceCore::shapeBlock(float* samples, int numSamples, ChannelState& state) const noexcept
@@ -268,15 +249,15 @@ void SauceCore::shapeBlock(float* samples, int numSamples, ChannelState& state) 
     if (samples == nullptr || numSamples <= 0)
         return;
 
-    switch (derived.kernel)
+    Scratch scratch;
+    for (int start = 0; start < numSamples; start += chunkSize)
     {
-        case Kernel::asymmetricTanh: return shapeBlockWith<Kernel::asymmetricTanh>(samples, numSamples, state);
-        case Kernel::symmetricTanh: return shapeBlockWith<Kernel::symmetricTanh>(samples, numSamples, state);
-        case Kernel::asymmetricAtan: return shapeBlockWith<Kernel::asymmetricAtan>(samples, numSamples, state);
-        case Kernel::transformer: return shapeBlockWith<Kernel::transformer>(samples, numSamples, state);
-        case Kernel::holdQuantise: return shapeBlockWith<Kernel::holdQuantise>(samples, numSamples, state);
-        case Kernel::hardClip: return shapeBlockWith<Kernel::hardClip>(samples, numSamples, state);
-        case Kernel::fuzz: return shapeBlockWith<Kernel::fuzz>(samples, numSamples, state);
+        const int count = std::min(chunkSize, numSamples - start);
+        float* chunk = samples + start;
+        std::copy(chunk, chunk + count, scratch.argument());
+        shapeScratch(scratch, count, state);
+        for (int i = 0; i < count; ++i)
+            chunk[i] = static_cast<float>(scratch.out[i]);
     }
 }
 

@@ -3,7 +3,7 @@
 // The per-sample shaping of every sauce and circuit. Plain C++: no JUCE here, so the core
 // builds, tests and benchmarks on its own.
 
-#include "engine/ShapeCurves.h"
+#include "engine/ShapePasses.h"
 
 namespace sauce
 {
@@ -59,36 +59,24 @@ public:
     /** Base rate, after shaping: thickness bass lift and a 10 Hz DC blocker. */
     double postShape(double w, ChannelState& state) const noexcept;
 
-    /** shapeSample over a block in place, choosing the algorithm once per call. */
+    /** shapeSample over a block in place. Gives the same values as shapeSample per sample,
+        whatever the block size. */
     void shapeBlock(float* samples, int numSamples, ChannelState& state) const noexcept;
+
+    /** Chooses the instruction-set build of the shaping; an unsupported level takes the baseline.
+        A new core uses the best one the processor supports. */
+    void useSimdLevel(SimdLevel level) noexcept { passes = &shapePasses(level); }
 
     ChannelState channels[2];
 
 private:
-    /** The shaping algorithms; several sauce/circuit pairs share one with different curves. */
-    enum class Kernel
-    {
-        asymmetricTanh,
-        symmetricTanh,
-        asymmetricAtan,
-        transformer,  // symmetric tanh plus an even-order term
-        holdQuantise, // symmetric tanh, then sample-and-hold and crush
-        hardClip,
-        fuzz
-    };
+    struct Scratch;
 
     /** Everything that depends only on the settings and the sample rate, so the per-sample code
         runs no exp() or pow() and no dispatch logic. */
     struct Derived
     {
-        Kernel kernel = Kernel::hardClip;
-        TanhCurve tanhPositive; // also the curve of the symmetric kernels
-        TanhCurve tanhNegative;
-        AtanCurve atanPositive;
-        AtanCurve atanNegative;
-        double normalisation = 1.0;
-        double gain = 1.0;           // linear drive of the clip and fuzz
-        double quantiseLevels = 1.0; // L of the crush
+        ShapeSetup shape = {};
         double crushBlend = 0.0;     // amount / 100, unlimited
         int holdLength = 0;          // extra samples each crushed value is held
 
@@ -103,14 +91,15 @@ private:
 
     static Derived derive(const SauceSettings& s, double rate) noexcept;
 
-    template <Kernel kernel>
-    double shapeWith(double x, ChannelState& state) const noexcept;
-    template <Kernel kernel>
-    void shapeBlockWith(float* samples, int numSamples, ChannelState& state) const noexcept;
+    /** Shapes the first count arguments held in the scratch, in time order after state. */
+    void shapeScratch(Scratch& scratch, int count, ChannelState& state) const noexcept;
+    /** The BBQ sample-and-hold over the tanh stage's output, with its crushed values. */
+    void holdAndCrush(double* samples, double* quantised, int count, ChannelState& state) const noexcept;
 
     double sampleRate = 48000.0;
     SauceSettings settings;
     Derived derived = derive(settings, sampleRate);
+    const ShapePasses* passes = &shapePasses(bestSimdLevel());
 };
 
 } // namespace sauce

@@ -142,12 +142,11 @@ void ZestboxAudioProcessor::jumpIdleRamps (const GlobalValues& global, bool bypa
 void ZestboxAudioProcessor::shapeOversampled (Oversampler& oversampler, sauce::SauceCore& core,
                                               float* const* channels, int numChannels, int numSamples)
 {
-    juce::dsp::AudioBlock<float> block (channels, (size_t) numChannels, (size_t) numSamples);
-    auto upsampled = oversampler.processSamplesUp (block);
-    const auto upsampledLength = (int) upsampled.getNumSamples();
+    auto* const* upsampled = oversampler.processUp (channels, numChannels, numSamples);
+    const int upsampledLength = numSamples * oversampler.getFactor();
     for (int c = 0; c < numChannels; ++c)
-        core.shapeBlock (upsampled.getChannelPointer ((size_t) c), upsampledLength, core.channelState (c));
-    oversampler.processSamplesDown (block);
+        core.shapeBlock (upsampled[c], upsampledLength, core.channelState (c));
+    oversampler.processDown (channels, numChannels, numSamples);
 
     // A NaN or infinity that reached the oversampler would stay in its filters for good.
     for (int c = 0; c < numChannels; ++c)

@@ -21,16 +21,14 @@ void ZestboxAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     preparedBlockSize = blockSize;
 
     singleCore.prepare (workingRate);
-    singleOversampler->initProcessing ((size_t) blockSize);
-    singleOversampler->reset();
+    singleOversampler->prepare (oversamplerDesign, blockSize);
 
     crossover.prepare (workingRate);
 
     for (int band = 0; band < kNumBands; ++band)
     {
         bandCores[(size_t) band].prepare (workingRate);
-        bandOversamplers[(size_t) band]->initProcessing ((size_t) blockSize);
-        bandOversamplers[(size_t) band]->reset();
+        bandOversamplers[(size_t) band]->prepare (oversamplerDesign, blockSize);
         bandBuffers[(size_t) band].setSize (2, blockSize, false, false, true);
         for (int c = 0; c < 2; ++c)
         {

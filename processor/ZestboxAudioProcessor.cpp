@@ -1,14 +1,15 @@
 #include "processor/ZestboxAudioProcessor.h"
 #include "editor/ZestboxAudioProcessorEditor.h"
+#include "processor/HalfBandDesign.h"
 #include "processor/ParameterHandles.h"
 
 namespace
 {
-std::unique_ptr<juce::dsp::Oversampling<float>> makeOversampler()
+constexpr int kOversamplingStages = 4; // 16x
+
+std::unique_ptr<sauce::PolyphaseOversampler> makeOversampler()
 {
-    // 2 channels, four 2x stages (16x), polyphase IIR half-band, max quality, fractional latency.
-    return std::make_unique<juce::dsp::Oversampling<float>> (
-        2, 4, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+    return std::make_unique<sauce::PolyphaseOversampler>();
 }
 } // namespace
 
@@ -17,6 +18,7 @@ ZestboxAudioProcessor::ZestboxAudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "ZestboxParams", createParameterLayout()),
+      oversamplerDesign (designHalfBandStages (kOversamplingStages)),
       singleOversampler (makeOversampler()),
       bandOversamplers { makeOversampler(), makeOversampler(), makeOversampler() },
       handles (std::make_unique<ParameterHandles> (parameters))

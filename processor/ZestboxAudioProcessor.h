@@ -7,6 +7,7 @@
 #include <atomic>
 #include <vector>
 
+#include "engine/PolyphaseOversampler.h"
 #include "engine/SampleDelay.h"
 #include "engine/SauceCore.h"
 #include "engine/ThreeBandCrossover.h"
@@ -78,7 +79,7 @@ public:
     std::atomic<double> hostSampleRate { 44100.0 };
 
 private:
-    using Oversampler = juce::dsp::Oversampling<float>;
+    using Oversampler = sauce::PolyphaseOversampler;
 
     /** The per-sample values of one block's gains and blend shares. */
     struct BlockRamps
@@ -99,6 +100,8 @@ private:
     void jumpIdleRamps (const GlobalValues& global, bool bypassed);
 
     sauce::SauceCore singleCore;
+    // The framework's 16x polyphase IIR design (four 2x stages), run by our vector oversampler.
+    std::vector<Oversampler::StageCoefficients> oversamplerDesign;
     std::unique_ptr<Oversampler> singleOversampler;
     ThreeBandCrossover crossover;
     std::array<sauce::SauceCore, kNumBands> bandCores;

@@ -3,7 +3,7 @@
 
 #include "engine/SauceCore.h"
 #include "CoreTestSupport.h"
-#include "engine/ShapeCurves.h"
+#include "SimdLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -23,39 +23,6 @@ bool stateIsFinite(const sauce::ChannelState& s)
     return std::isfinite(s.warmthState) && std::isfinite(s.brightState) && std::isfinite(s.thickState)
            && std::isfinite(s.dcPrevIn) && std::isfinite(s.dcPrevOut) && std::isfinite(s.adaaPrevIn)
            && std::isfinite(s.adaaPrevF) && std::isfinite(s.heldSample);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The overflow-safe curve forms agree with the textbook ones wherever those are finite.
-
-TEST(CurveMaths, LnCoshMatchesTextbookFormWhereItIsFinite)
-{
-    for (double y = -709.0; y <= 709.0; y += 0.37)
-    {
-        const double direct = std::log(std::cosh(y));
-        EXPECT_NEAR(sauce::lnCosh(y), direct, 4.0 * DBL_EPSILON * std::fabs(direct) + 1.0e-300) << y;
-    }
-}
-
-TEST(CurveMaths, LnCoshStaysFiniteForHugeArguments)
-{
-    const double ln2 = std::log(2.0);
-    EXPECT_DOUBLE_EQ(sauce::lnCosh(1.0e6), 1.0e6 - ln2);
-    EXPECT_DOUBLE_EQ(sauce::lnCosh(-1.0e6), 1.0e6 - ln2);
-    EXPECT_DOUBLE_EQ(sauce::lnCosh(DBL_MAX), DBL_MAX);
-    EXPECT_DOUBLE_EQ(sauce::lnCosh(-DBL_MAX), DBL_MAX);
-}
-
-TEST(CurveMaths, LnOnePlusSquareMatchesTextbookFormAndNeverOverflows)
-{
-    for (double y : { 1.0e-9, 0.01, 0.5, 3.0, 1.0e4, 1.0e100, 1.0e153 })
-    {
-        const double direct = std::log(1.0 + y * y);
-        EXPECT_NEAR(sauce::lnOnePlusSquare(y), direct, 4.0 * DBL_EPSILON * std::max(1.0, direct)) << y;
-        EXPECT_NEAR(sauce::lnOnePlusSquare(-y), direct, 4.0 * DBL_EPSILON * std::max(1.0, direct)) << y;
-    }
-    EXPECT_DOUBLE_EQ(sauce::lnOnePlusSquare(1.0e200), 400.0 * std::log(10.0));
-    EXPECT_TRUE(std::isfinite(sauce::lnOnePlusSquare(DBL_MAX)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -176,16 +143,20 @@ TEST(ResetNonFinite, FullChainRecoversFromAPoisonedBlock)
 
 // ---------------------------------------------------------------------------------------------
 // shapeBlock chooses the algorithm once per block; its output and final state must equal
-// shapeSample per sample, bit for bit, for every dispatch value including out-of-range ones.
+// shapeSample per sample, bit for bit, for every dispatch value including out-of-range ones, in
+// every build of the vectorised passes: a sample's value must not depend on where the host's
+// block boundaries fall.
 
-class BlockMatchesSample : public ::testing::TestWithParam<std::tuple<int, int>>
+class BlockMatchesSample : public ::testing::TestWithParam<std::tuple<sauce::SimdLevel, int, int>>
 {
 };
 
 TEST_P(BlockMatchesSample, BitExact)
 {
-    const auto [sauceIndex, circuit] = GetParam();
+    const auto [level, sauceIndex, circuit] = GetParam();
+    SKIP_UNLESS_SUPPORTED(level);
     auto blockCore = makeCore(sauceIndex, circuit, 15.0f, 62.0f);
+    blockCore.useSimdLevel(level);
     auto sampleCore = blockCore;
 
     // Large swings, repeated values (direct branch), sub-epsilon steps, zero crossings, huge values.
@@ -224,7 +195,7 @@ TEST_P(BlockMatchesSample, BitExact)
     EXPECT_EQ(a.holdCounter, b.holdCounter);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDispatchValue, BlockMatchesSample,
-                         ::testing::Combine(::testing::Range(-1, 6), ::testing::Range(-1, 4)));
+INSTANTIATE_TEST_SUITE_P(EveryBuildAndDispatchValue, BlockMatchesSample,
+                         ::testing::Combine(allSimdLevels(), ::testing::Range(-1, 6), ::testing::Range(-1, 4)));
 
 } // namespace
