@@ -189,6 +189,7 @@ private:
             return writeError();
 
         report.peakOut = aligned.peak;
+        report.clipped = settings.pcm24 && aligned.peak > 1.0f;
         progress.store (1.0f);
         return {};
     }
@@ -221,5 +222,6 @@ juce::String summaryLine (const RenderJob& job, const RenderReport& report)
     const auto speed = report.wallSeconds > 0.0 ? report.audioSeconds / report.wallSeconds : 0.0;
     return job.input.getFileName() + " -> " + job.output.getFullPathName() + ": peak in " + decibelText (report.peakIn)
            + ", out " + decibelText (report.peakOut) + ", colour " + juce::String (report.meanColour, 3) + ", "
-           + juce::String (report.wallSeconds, 2) + " s, " + juce::String (speed, 1) + "x real time";
+           + juce::String (report.wallSeconds, 2) + " s, " + juce::String (speed, 1) + "x real time"
+           + (report.clipped ? " (clipped: 24-bit PCM stops at 0 dBFS; the float default does not)" : "");
 }

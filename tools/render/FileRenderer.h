@@ -26,6 +26,7 @@ struct RenderReport
     float peakIn = 0.0f;
     float peakOut = 0.0f;
     double meanColour = 0.0;    // the processor's colour level, averaged over the input
+    bool clipped = false;       // 24-bit PCM was asked for and the output went above 0 dBFS
 };
 
 /** Renders one file through a new processor that takes every parameter value of `sound`.
