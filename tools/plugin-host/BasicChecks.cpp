@@ -37,9 +37,16 @@ void checkBasics (PluginLoader& loader)
 {
     auto plugin = loader.create();
     const auto binary = mappedBinaryInside (loader.bundleFile());
+    juce::StringArray elsewhere;
+    if (binary.isEmpty())
+        for (const auto& path : mappedSharedObjects())
+            if (path.containsIgnoreCase (loader.identity().name))
+                elsewhere.add (path);
     check (plugin != nullptr && binary.isNotEmpty(),
            "loads " + loader.describe() + " from "
-               + (binary.isNotEmpty() ? binary : "somewhere outside " + loader.bundleFile().getFullPathName()));
+               + (binary.isNotEmpty() ? binary
+                                      : "somewhere outside " + loader.bundleFile().getFullPathName() + " ("
+                                            + (elsewhere.isEmpty() ? juce::String ("not found") : elsewhere.joinIntoString (", ")) + ")"));
     if (plugin == nullptr)
         return;
 

@@ -73,6 +73,19 @@ juce::OwnedArray<juce::PluginDescription> scan (juce::AudioPluginFormat& format,
     return found;
 }
 
+juce::StringArray mappedSharedObjects()
+{
+    juce::StringArray paths;
+    std::ifstream maps ("/proc/self/maps");
+    for (std::string line; std::getline (maps, line);)
+    {
+        const auto path = juce::String (line).fromFirstOccurrenceOf (" /", true, false).trim();
+        if (path.endsWith (".so"))
+            paths.addIfNotAlreadyThere (path);
+    }
+    return paths;
+}
+
 juce::String mappedBinaryInside (const juce::File& bundle)
 {
     // The process maps the file by its real path, whatever links led to it.
@@ -80,13 +93,9 @@ juce::String mappedBinaryInside (const juce::File& bundle)
     if (realpath (bundle.getFullPathName().toRawUTF8(), resolved) == nullptr)
         return {};
     const auto folder = juce::String (resolved) + "/";
-    std::ifstream maps ("/proc/self/maps");
-    for (std::string line; std::getline (maps, line);)
-    {
-        const auto path = juce::String (line).fromFirstOccurrenceOf (" /", true, false).trim();
-        if (path.startsWith (folder) && path.endsWith (".so"))
+    for (const auto& path : mappedSharedObjects())
+        if (path.startsWith (folder))
             return path;
-    }
     return {};
 }
 } // namespace plugin_host

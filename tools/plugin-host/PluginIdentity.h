@@ -26,7 +26,10 @@ juce::String describe (const juce::PluginDescription& description);
 /** Everything the format finds in the bundle's folder and its default locations. */
 juce::OwnedArray<juce::PluginDescription> scan (juce::AudioPluginFormat& format, const juce::File& bundle);
 
-/** The folder of the shared object mapped into this process from inside `bundle`, or an empty
+/** Every shared object mapped into this process. */
+juce::StringArray mappedSharedObjects();
+
+/** The shared object mapped into this process from inside `bundle`, or an empty
     string: proves which copy of a plug-in was loaded when several carry the same identity. */
 juce::String mappedBinaryInside (const juce::File& bundle);
 } // namespace plugin_host
