@@ -84,6 +84,51 @@ INSTANTIATE_TEST_SUITE_P (
                        LabelCase { "small named font", juce::Font ("DejaVu Serif", 8.0f, juce::Font::italic), "Mix 50" },
                        LabelCase { "Chinese caption", juce::Font (17.0f, juce::Font::plain), "输入 输出" }));
 
+struct LabelLineCase
+{
+    const char* description;
+    int width;
+    juce::Justification justification;
+    const char* text;
+};
+
+void PrintTo (const LabelLineCase& c, std::ostream* os) { *os << c.description; }
+
+class LabelLine : public ::testing::TestWithParam<LabelLineCase>
+{
+protected:
+    SauceLookAndFeel look;
+    looktest::ScopedDefaultLook asDefault { look };
+};
+
+TEST_P (LabelLine, StaysOnWholePixelsWhenCentredOrTooLong)
+{
+    const auto& c = GetParam();
+    juce::Label label ({}, c.text);
+    label.setJustificationType (c.justification);
+    label.setLookAndFeel (&look);
+    label.setBounds (0, 0, c.width, 18);
+    const auto drawn = label.createComponentSnapshot (label.getLocalBounds(), true, 1.0f)
+                           .convertedToFormat (juce::Image::ARGB);
+    label.setLookAndFeel (nullptr);
+
+    int ink = 0, softPixels = 0;
+    for (int y = 0; y < drawn.getHeight(); ++y)
+        for (int x = 0; x < drawn.getWidth(); ++x)
+        {
+            const auto alpha = drawn.getPixelAt (x, y).getAlpha();
+            ink += alpha == 255 ? 1 : 0;
+            softPixels += alpha != 0 && alpha != 255 ? 1 : 0;
+        }
+    EXPECT_GT (ink, 20);
+    EXPECT_EQ (softPixels, 0) << "a half-pixel offset or a squeezed line smears the pixel font";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Lines, LabelLine,
+    ::testing::Values (LabelLineCase { "odd width centred", 76, juce::Justification::centred, "8.5 dB" },
+                       LabelLineCase { "too long for its box", 40, juce::Justification::centredLeft, "10000 Hz" }));
+
 TEST (PixelFontLook, ButtonAndLabelFontsAreTheTwelvePixelDefault)
 {
     SauceLookAndFeel look;
