@@ -55,23 +55,35 @@ TEST_F (EditorTest, EveryControlSitsInsideTheWindowAndNoneOverlapsAnother)
     }
 }
 
-TEST (EditorLifecycle, TheDefaultLookIsResetOnlyByTheEditorThatOwnsIt)
+TEST (EditorLifecycle, TheDefaultLookPassesToAnOpenEditorAndIsResetWithTheLast)
 {
     const auto systemTypeface = defaultFontTypefaceName();
-    ZestboxAudioProcessor processor;
+    ZestboxAudioProcessor first, second;
+    const auto isDefault = [] (ZestboxAudioProcessorEditor& editor) {
+        return &juce::LookAndFeel::getDefaultLookAndFeel() == &EditorProbe (editor).lookAndFeel();
+    };
 
-    auto first = std::make_unique<ZestboxAudioProcessorEditor> (processor);
-    EXPECT_TRUE (defaultLookIsASauceLook());
+    auto older = std::make_unique<ZestboxAudioProcessorEditor> (first);
+    EXPECT_TRUE (isDefault (*older));
     EXPECT_NE (defaultFontTypefaceName(), systemTypeface) << "the editor's default fonts are the pixel font";
 
-    auto second = std::make_unique<ZestboxAudioProcessorEditor> (processor);
-    first.reset(); // the default now belongs to the second editor: it stays
-    EXPECT_TRUE (defaultLookIsASauceLook());
+    // Two plug-in instances with their editors open: closing the newer one, which owns the
+    // default, hands the default back to the other, which keeps its pixel font.
+    auto newer = std::make_unique<ZestboxAudioProcessorEditor> (second);
+    EXPECT_TRUE (isDefault (*newer));
+    newer.reset();
+    EXPECT_TRUE (isDefault (*older));
     EXPECT_NE (defaultFontTypefaceName(), systemTypeface);
 
-    second.reset();
+    // Closing an editor that does not own the default leaves the default alone.
+    newer = std::make_unique<ZestboxAudioProcessorEditor> (second);
+    older.reset();
+    EXPECT_TRUE (isDefault (*newer));
+    EXPECT_NE (defaultFontTypefaceName(), systemTypeface);
+
+    newer.reset();
     EXPECT_FALSE (defaultLookIsASauceLook()) << "no dangling default look-and-feel";
-    EXPECT_EQ (defaultFontTypefaceName(), systemTypeface) << "the host's default fonts are its own again";
+    EXPECT_EQ (defaultFontTypefaceName(), systemTypeface) << "the default fonts are the framework's again";
 }
 
 TEST (EditorLifecycle, ManyEditorsComeAndGoWithoutLeaking)
