@@ -2,6 +2,9 @@
 // out, refreshed for the current mode and band, and the timer started.
 #include "editor/ZestboxAudioProcessorEditor.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "look/Captions.h"
 #include "look/EditorPainting.h"
 #include "look/Palette.h"
@@ -10,6 +13,15 @@
 namespace
 {
 constexpr float kPi = juce::MathConstants<float>::pi;
+
+/** The looks of the open editors, oldest first (message thread only). Fonts find their typeface
+    through the desktop default alone, so when the editor whose look is the default closes, the
+    default passes to the newest editor still open instead of leaving it without its pixel font. */
+std::vector<juce::LookAndFeel*>& openEditorLooks()
+{
+    static std::vector<juce::LookAndFeel*> looks;
+    return looks;
+}
 
 juce::String text (const char* utf8)
 {
@@ -54,6 +66,7 @@ ZestboxAudioProcessorEditor::ZestboxAudioProcessorEditor (ZestboxAudioProcessor&
     setLookAndFeel (&lookAndFeel);
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     juce::Typeface::clearTypefaceCache();
+    openEditorLooks().push_back (&lookAndFeel);
 
     logoImages = loadSauceLogos();
 
@@ -174,11 +187,13 @@ ZestboxAudioProcessorEditor::ZestboxAudioProcessorEditor (ZestboxAudioProcessor&
 ZestboxAudioProcessorEditor::~ZestboxAudioProcessorEditor()
 {
     // Detach the look-and-feel before the members go; the desktop default only when it is still
-    // ours (another editor may have installed its own since). Cached typefaces resolved through
-    // it would otherwise keep the pixel font on the host's default fonts.
+    // ours (another editor may have installed its own since). Typefaces cached through it would
+    // otherwise keep deciding the fonts of whatever comes next.
+    auto& looks = openEditorLooks();
+    looks.erase (std::remove (looks.begin(), looks.end(), &lookAndFeel), looks.end());
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
     {
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        juce::LookAndFeel::setDefaultLookAndFeel (looks.empty() ? nullptr : looks.back());
         juce::Typeface::clearTypefaceCache();
     }
     setLookAndFeel (nullptr);

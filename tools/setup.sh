@@ -13,6 +13,7 @@ packages=(
   lilv-utils
   lv2-examples ardour xvfb
   python3 python3-pil python3-fonttools python3-brotli
+  x11-apps x11-utils imagemagick
 )
 
 missing=()

@@ -27,6 +27,41 @@ TEST (PixelTypeface, ReplacesOnlyTheDefaultSansSerifPlaceholder)
     EXPECT_NE (named, mapped);
 }
 
+/** Labels drawn by the pixel look installed as the desktop default, as the editor does. */
+class LabelLook : public ::testing::Test
+{
+protected:
+    juce::Image snapshot (juce::Label& label)
+    {
+        label.setLookAndFeel (&look);
+        auto image = label.createComponentSnapshot (label.getLocalBounds(), true, 1.0f).convertedToFormat (juce::Image::ARGB);
+        label.setLookAndFeel (nullptr);
+        return image;
+    }
+
+    SauceLookAndFeel look;
+    looktest::ScopedDefaultLook asDefault { look };
+};
+
+/** Opaque text pixels, and pixels with an anti-aliased (partly transparent) edge. */
+struct Ink
+{
+    int solid = 0, soft = 0;
+};
+
+Ink inkOf (const juce::Image& image)
+{
+    Ink ink;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto alpha = image.getPixelAt (x, y).getAlpha();
+            ink.solid += alpha == 255 ? 1 : 0;
+            ink.soft += alpha != 0 && alpha != 255 ? 1 : 0;
+        }
+    return ink;
+}
+
 struct LabelCase
 {
     const char* description;
@@ -36,11 +71,8 @@ struct LabelCase
 
 void PrintTo (const LabelCase& c, std::ostream* os) { *os << c.description; }
 
-class LabelFont : public ::testing::TestWithParam<LabelCase>
+class LabelFont : public LabelLook, public ::testing::WithParamInterface<LabelCase>
 {
-protected:
-    SauceLookAndFeel look;
-    looktest::ScopedDefaultLook asDefault { look };
 };
 
 TEST_P (LabelFont, RendersAtHeightTwelveInThePixelTypefaceWhateverFontItWasGiven)
@@ -50,11 +82,8 @@ TEST_P (LabelFont, RendersAtHeightTwelveInThePixelTypefaceWhateverFontItWasGiven
 
     juce::Label label ({}, text);
     label.setFont (GetParam().font);
-    label.setLookAndFeel (&look);
     label.setBounds (0, 0, w, h);
-    const auto drawn = label.createComponentSnapshot (label.getLocalBounds(), true, 1.0f)
-                           .convertedToFormat (juce::Image::ARGB);
-    label.setLookAndFeel (nullptr);
+    const auto drawn = snapshot (label);
 
     // The same text set directly in the embedded typeface at height 12.
     const auto border = label.getBorderSize().subtractedFrom (label.getLocalBounds());
@@ -64,17 +93,9 @@ TEST_P (LabelFont, RendersAtHeightTwelveInThePixelTypefaceWhateverFontItWasGiven
         g.drawFittedText (text, border, label.getJustificationType(), 1, label.getMinimumHorizontalScale());
     });
 
-    int ink = 0, softPixels = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            const auto alpha = drawn.getPixelAt (x, y).getAlpha();
-            ink += alpha == 255 ? 1 : 0;
-            softPixels += alpha != 0 && alpha != 255 ? 1 : 0;
-        }
-
-    EXPECT_GT (ink, 20);
-    EXPECT_EQ (softPixels, 0) << "whole-pixel glyphs have no anti-aliased edge";
+    const auto ink = inkOf (drawn);
+    EXPECT_GT (ink.solid, 20);
+    EXPECT_EQ (ink.soft, 0) << "whole-pixel glyphs have no anti-aliased edge";
     EXPECT_EQ (looktest::countDifferences (drawn, expected), 0);
 }
 
@@ -83,6 +104,37 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (LabelCase { "large bold default font", juce::Font (30.0f, juce::Font::bold), "Drive 12%" },
                        LabelCase { "small named font", juce::Font ("DejaVu Serif", 8.0f, juce::Font::italic), "Mix 50" },
                        LabelCase { "Chinese caption", juce::Font (17.0f, juce::Font::plain), "输入 输出" }));
+
+struct LabelLineCase
+{
+    const char* description;
+    int width;
+    juce::Justification justification;
+    const char* text;
+};
+
+void PrintTo (const LabelLineCase& c, std::ostream* os) { *os << c.description; }
+
+class LabelLine : public LabelLook, public ::testing::WithParamInterface<LabelLineCase>
+{
+};
+
+TEST_P (LabelLine, StaysOnWholePixelsWhenCentredOrTooLong)
+{
+    const auto& c = GetParam();
+    juce::Label label ({}, c.text);
+    label.setJustificationType (c.justification);
+    label.setBounds (0, 0, c.width, 18);
+
+    const auto ink = inkOf (snapshot (label));
+    EXPECT_GT (ink.solid, 20);
+    EXPECT_EQ (ink.soft, 0) << "a half-pixel offset or a squeezed line smears the pixel font";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Lines, LabelLine,
+    ::testing::Values (LabelLineCase { "odd width centred", 76, juce::Justification::centred, "8.5 dB" },
+                       LabelLineCase { "too long for its box", 40, juce::Justification::centredLeft, "10000 Hz" }));
 
 TEST (PixelFontLook, ButtonAndLabelFontsAreTheTwelvePixelDefault)
 {

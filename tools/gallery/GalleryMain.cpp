@@ -13,6 +13,7 @@
 #include "look/UiFont.h"
 #include "processor/ZestboxAudioProcessor.h"
 #include "tools/common/PathArgument.h"
+#include "tools/common/PngFile.h"
 #include "tools/common/PluckedSignal.h"
 
 namespace
@@ -262,10 +263,7 @@ int main (int argc, char* argv[])
     const auto image = renderGallery (look);
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 
-    outputFile.deleteFile();
-    juce::FileOutputStream stream (outputFile);
-    juce::PNGImageFormat png;
-    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+    if (! writePngFile (image, outputFile))
     {
         std::cerr << "cannot write " << outputFile.getFullPathName() << "\n";
         return 1;

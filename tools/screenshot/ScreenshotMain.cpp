@@ -10,6 +10,7 @@
 #include "editor/EditorProbe.h"
 #include "processor/ParameterWriter.h"
 #include "tools/common/PathArgument.h"
+#include "tools/common/PngFile.h"
 #include "tools/common/PluckedSignal.h"
 
 namespace
@@ -74,14 +75,6 @@ void play (ZestboxAudioProcessor& processor, ZestboxAudioProcessorEditor& editor
     }
 }
 
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    return stream.openedOk() && png.writeImageToStream (image, stream);
-}
-
 bool renderScene (const Scene& scene, const juce::File& directory)
 {
     ZestboxAudioProcessor processor;
@@ -99,7 +92,7 @@ bool renderScene (const Scene& scene, const juce::File& directory)
     editor.reset(); // the editor goes before its processor, as in a host
 
     const auto file = directory.getChildFile (scene.file);
-    if (! writePng (image, file))
+    if (! writePngFile (image, file))
     {
         std::cerr << "cannot write " << file.getFullPathName() << "\n";
         return false;

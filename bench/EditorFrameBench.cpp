@@ -1,0 +1,71 @@
+// Cost of one editor frame, headless: a timer tick (change detection, read-outs, draining 33 ms
+// of new audio from both rings into the scope) and a full repaint of the 760 x 600 editor into a
+// software image. The scope's history is full, so the repaint scans the whole 2.5-second window.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "editor/ZestboxAudioProcessorEditor.h"
+
+namespace
+{
+constexpr double kSampleRate = 48000.0;
+constexpr double kTimerSeconds = 0.033;
+constexpr int kSamplesPerTick = 1584; // 33 ms at 48 kHz
+
+std::vector<float> music (int count, float gain)
+{
+    std::vector<float> samples ((size_t) count);
+    for (int i = 0; i < count; ++i)
+    {
+        const double t = i / kSampleRate;
+        samples[(size_t) i] = gain * (float) (0.5 * std::sin (2.0 * M_PI * 110.0 * t) * std::exp (-3.0 * std::fmod (t, 0.5))
+                                              + 0.15 * std::sin (2.0 * M_PI * 440.0 * t));
+    }
+    return samples;
+}
+
+void BM_EditorFrame (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ZestboxAudioProcessor processor;
+    if (auto* multiband = processor.parameters.getParameter ("multiband"))
+        multiband->setValueNotifyingHost (state.range (0) != 0 ? 1.0f : 0.0f);
+    processor.prepareToPlay (kSampleRate, 512);
+    auto editor = std::make_unique<ZestboxAudioProcessorEditor> (processor);
+
+    const auto input = music (kSamplesPerTick, 1.0f);
+    const auto output = music (kSamplesPerTick, 0.8f);
+    const auto feed = [&] {
+        processor.inputRing.push (input.data(), kSamplesPerTick);
+        processor.outputRing.push (output.data(), kSamplesPerTick);
+        processor.colourLevel = 0.4f;
+    };
+    for (int tick = 0; tick < 100; ++tick) // over 3 seconds: the scope window is full
+    {
+        feed();
+        editor->timerCallback();
+    }
+
+    juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
+    for (auto _ : state)
+    {
+        feed();
+        editor->timerCallback();
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (image.getPixelAt (380, 300));
+    }
+
+    // Share of the 33 ms timer period that one frame takes.
+    state.counters["of_period"] = benchmark::Counter ((double) state.iterations() * kTimerSeconds,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    editor.reset();
+}
+} // namespace
+
+BENCHMARK (BM_EditorFrame)->ArgName ("multiband")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
