@@ -211,8 +211,15 @@ def main() -> int:
         check(difference == 0.0, f"the reopened session sounds the same (max difference {difference:.3g})")
 
     exported_file = work / "export.wav"
-    code, exported = run(["ardour7-export", "-b", "float", "-o", str(exported_file), str(session), "zestbox"],
-                         env, work / "export.log")
+    export_command = ["ardour7-export", "-b", "float", "-o", str(exported_file), str(session), "zestbox"]
+    code, exported = run(export_command, env, work / "export.log")
+    if code is not None and code < 0:
+        # Seen once in dozens of runs on a loaded machine, with valgrind clean on the same export:
+        # say so, keep its log, and judge a second run.
+        print(f"     note: ardour7-export died from signal {-code}; its log is kept as export-crash.log, running it again",
+              flush=True)
+        (work / "export.log").rename(work / "export-crash.log")
+        code, exported = run(export_command, env, work / "export.log")
     if code == 0 and exported_file.exists() and set_render is not None:
         export = read_wav(exported_file)
         length = min(len(export[0]), len(set_render[0]))
