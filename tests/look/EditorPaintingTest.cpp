@@ -9,6 +9,7 @@ const juce::Colour kCream { 0xfffff3d6 };
 const juce::Colour kPale { 0xffefe0c8 };
 const juce::Colour kBrown { 0xff4a2e1a };
 const juce::Colour kOrange { 0xfff5a623 };
+const juce::Colour kRed { 0xffe94f37 };
 const juce::uint32 kAccents[] = { 0xffe53935, 0xfff2c200, 0xffe8c86a, 0xffb5651d, 0xffd9381e };
 
 const juce::Rectangle<int> kTitleArea { 92, 16, 344, 36 };
@@ -103,6 +104,7 @@ TEST_P (HeaderPainting, TitleShadowTakesTheAccentOfItsSauceAndTheTitleStaysBrown
     }
     EXPECT_GT (count (image, kTitleArea, kBrown), 20);
     EXPECT_EQ (image.getPixelAt (351, 25), juce::Colour (kAccents[sauce])); // the sparkle
+    EXPECT_EQ (image.getPixelAt (371, 53), kRed);                            // and the small red one
     EXPECT_GT (count (image, kLogoArea, kCream), 0);
     EXPECT_GT (64 * 64 - count (image, kLogoArea, kCream), 400) << "the logo is there";
 }
