@@ -106,9 +106,13 @@ TEST_F (ParameterLayoutTest, HostSeesEveryParameterInOrderWithItsAttributes)
             EXPECT_FLOAT_EQ (range.interval, row.step);
         }
         if (row.kind == Kind::choice)
+        {
             EXPECT_NE (dynamic_cast<juce::AudioParameterChoice*> (parameter), nullptr);
+        }
         if (row.kind == Kind::boolean)
+        {
             EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (parameter), nullptr);
+        }
 
         EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getDefaultValue()), row.defaultValue);
         EXPECT_FLOAT_EQ (realValue (processor, row.id), row.defaultValue);

@@ -84,4 +84,4 @@ INSTANTIATE_TEST_SUITE_P (Paths, AudioThreadTest,
                                              PathCase { "single_mono", false, false, 1 },
                                              PathCase { "multiband_mono", true, false, 1 },
                                              PathCase { "automated_stereo", false, false, 2, true }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& caseInfo) { return std::string (caseInfo.param.name); });
