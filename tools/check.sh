@@ -3,7 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZESTBOX_BUILD_DIR:-$root/build}"
-bash "$root/tools/setup.sh"
+bash "$root/tools/setup.sh" --tests
 bash "$root/tools/build.sh"
 cd "$build"
 ctest --output-on-failure --timeout 900

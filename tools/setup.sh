@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Zestbox need.
+# Installs the Debian packages that building and running Zestbox need; with --tests also those
+# that only the checks use (a DAW, other plug-ins, a virtual display, image tools).
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -10,11 +11,11 @@ packages=(
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
   libpng-dev libjpeg-dev zlib1g-dev libflac-dev
   libgtest-dev libbenchmark-dev
-  lilv-utils
-  lv2-examples ardour xvfb
   python3 python3-pil python3-fonttools python3-brotli
-  x11-apps x11-utils imagemagick
 )
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(lilv-utils lv2-examples ardour xvfb x11-apps x11-utils imagemagick)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

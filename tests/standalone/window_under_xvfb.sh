@@ -12,7 +12,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # Debian's own tools, by path: another program named convert may come first on PATH.
 xvfb=/usr/bin/Xvfb xwd=/usr/bin/xwd xwininfo=/usr/bin/xwininfo convert=/usr/bin/convert python=/usr/bin/python3
 for tool in "$xvfb" "$xwd" "$xwininfo" "$convert" "$python" "$program"; do
-  [ -x "$tool" ] || { echo "missing $tool (bash tools/setup.sh installs it)"; exit 1; }
+  [ -x "$tool" ] || { echo "missing $tool (bash tools/setup.sh --tests installs it)"; exit 1; }
 done
 
 # A child that has ended stays a zombie until waited for, and kill -0 still reaches it.
