@@ -61,12 +61,10 @@ void ZestboxAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
         for (int c = 0; c < numChannels; ++c)
             std::copy_n (alignedDry[(size_t) c].begin(), numSamples, channels[c]);
         jumpIdleRamps (global, true);
-        outputRing.push (monoIn.data(), numSamples);
-        colourLevel.store (0.0f);
+        publishBypassed (numSamples);
         return;
     }
 
-    reportLatency();
     jumpIdleRamps (global, false);
 
     BlockRamps ramps { inGainRamp.advance (global.inGain, numSamples),
@@ -108,13 +106,19 @@ void ZestboxAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
 
     if (global.bypassed)
     {
-        outputRing.push (monoIn.data(), numSamples);
-        colourLevel.store (0.0f);
+        publishBypassed (numSamples);
         return;
     }
     outputRing.push (monoOut.data(), numSamples);
     const double level = numChannels > 0 ? 2.0 * std::sqrt (squaredDifference / (numChannels * numSamples)) : 0.0;
     colourLevel.store (std::isfinite (level) ? (float) juce::jlimit (0.0, 1.0, level) : 1.0f);
+}
+
+void ZestboxAudioProcessor::publishBypassed (int numSamples) noexcept
+{
+    // While bypass is on, the scope shows the input on both traces and the meter reads nothing.
+    outputRing.push (monoIn.data(), numSamples);
+    colourLevel.store (0.0f);
 }
 
 void ZestboxAudioProcessor::jumpIdleRamps (const GlobalValues& global, bool bypassed)

@@ -98,6 +98,7 @@ private:
     void reportLatency();
     void resetRamps (double sampleRate, int blockSize);
     void jumpIdleRamps (const GlobalValues& global, bool bypassed);
+    void publishBypassed (int numSamples) noexcept;
 
     sauce::SauceCore singleCore;
     // The framework's 16x polyphase IIR design (four 2x stages), run by our vector oversampler.
