@@ -209,6 +209,9 @@ void ZestboxAudioProcessorEditor::setupKnob (juce::Slider& slider, juce::Label& 
     // The look-and-feel picks the knob picture by this name: it must stay the control index.
     slider.setName (juce::String (index));
     slider.setLookAndFeel (&lookAndFeel);
+    // Rebinding a knob mid-drag would end the host's gesture on another parameter than it began.
+    slider.onDragStart = [this] { ++knobDragsInProgress; };
+    slider.onDragEnd = [this] { knobDragsInProgress = std::max (0, knobDragsInProgress - 1); };
     addAndMakeVisible (slider);
 
     label.setText (caption, juce::dontSendNotification);

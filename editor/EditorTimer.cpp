@@ -29,7 +29,9 @@ juce::String decibels (double value)
 
 void ZestboxAudioProcessorEditor::timerCallback()
 {
-    if (effectiveSauce() != displayedSauce || isMultiband() != displayedMultiband || selectedBand != displayedBand)
+    const bool viewChanged = effectiveSauce() != displayedSauce || isMultiband() != displayedMultiband
+                             || selectedBand != displayedBand;
+    if (viewChanged && knobDragsInProgress == 0)
         refreshBandUI();
 
     colourMeterLevel = kMeterKeep * colourMeterLevel + kMeterTake * audioProcessor.colourLevel.load();
@@ -62,9 +64,13 @@ void ZestboxAudioProcessorEditor::drainRingsIntoScope()
     // Fixed blocks on the stack: moving audio into the view allocates nothing.
     float input[kDrainBlock];
     float output[kDrainBlock];
-    const int inputCount = audioProcessor.inputRing.pop (input, kDrainBlock);
-    const int outputCount = audioProcessor.outputRing.pop (output, kDrainBlock);
 
-    // Pairs only: the surplus of the longer block is dropped.
+    // The audio thread may push a block between the two pops: take the same count from each
+    // ring, counted before either pop, so the traces stay in step and the rest waits.
+    auto& inputRing = audioProcessor.inputRing;
+    auto& outputRing = audioProcessor.outputRing;
+    const int pairs = std::min ({ kDrainBlock, inputRing.pending(), outputRing.pending() });
+    const int inputCount = inputRing.pop (input, pairs);
+    const int outputCount = outputRing.pop (output, pairs);
     waveView.pushSamples (input, output, std::min (inputCount, outputCount));
 }

@@ -87,6 +87,7 @@ private:
     bool displayedMultiband = false;
     int displayedBand = -1;
     float colourMeterLevel = 0.0f;
+    int knobDragsInProgress = 0; // the timer defers rebinding the knobs until no drag runs
 
     friend struct EditorProbe;
 

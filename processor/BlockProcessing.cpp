@@ -39,6 +39,12 @@ void ZestboxAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
     auto* inputBus = getBus (true, 0);
     const int numChannels = std::min ({ inputBus != nullptr ? inputBus->getNumberOfChannels() : 0, 2,
                                         buffer.getNumChannels() });
+    if (numChannels == 0)
+    {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            buffer.clear (c, startSample, numSamples);
+        return;
+    }
 
     float* channels[2] = {};
     std::fill_n (monoIn.begin(), numSamples, 0.0f);
@@ -54,32 +60,49 @@ void ZestboxAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
     inputRing.push (monoIn.data(), numSamples);
 
     const float bypassTarget = global.bypassed ? 1.0f : 0.0f;
+    const float modeTarget = global.multiband ? 1.0f : 0.0f;
     if (global.bypassed && bypassFade.isSteadyAt (bypassTarget))
     {
         // Fully bypassed: the input, delayed by the latency the host compensates for. No filter
-        // state advances; the gains take their values at once, so they resume without a glide.
+        // state advances; the gains and the mode take their values at once, so they resume
+        // without a glide.
         for (int c = 0; c < numChannels; ++c)
             std::copy_n (alignedDry[(size_t) c].begin(), numSamples, channels[c]);
-        jumpIdleRamps (global, true);
+        jumpIdleRamps (global, { false, false });
+        modeFade.jumpTo (modeTarget);
         publishBypassed (numSamples);
         return;
     }
 
-    jumpIdleRamps (global, false);
+    // Switching mode crossfades: both paths run until the fade is over. The ramp is linear, so
+    // its ends tell whether any sample of the block takes a path.
+    const float* multibandShare = modeFade.advance (modeTarget, numSamples);
+    const RunningPaths running { multibandShare[0] < 1.0f || multibandShare[numSamples - 1] < 1.0f,
+                                 multibandShare[0] > 0.0f || multibandShare[numSamples - 1] > 0.0f };
+    jumpIdleRamps (global, running);
+    restartReturningPaths (running);
 
     BlockRamps ramps { inGainRamp.advance (global.inGain, numSamples),
                        outGainRamp.advance (global.outGain, numSamples),
                        mixRamp.advance (global.mixFrac, numSamples),
                        nullptr };
-    if (global.multiband)
+
+    // The crossover and the band dry delays run in either mode, so multiband starts with them
+    // current, never from rest or with samples held since it last ran.
+    splitIntoBands (numChannels, numSamples);
+
+    if (running.multiband)
     {
-        processMultiband (channels, numChannels, numSamples, ramps);
+        float* multibandOut[2] = { multibandScratch[0].data(), multibandScratch[1].data() };
+        processMultiband (running.single ? multibandOut : channels, numChannels, numSamples, ramps);
     }
-    else
+    if (running.single)
     {
         ramps.amount = amountRamp.advance (global.amountFrac, numSamples);
         processSingleBand (channels, numChannels, numSamples, ramps);
     }
+    if (running.single && running.multiband)
+        crossfadeModes (channels, numChannels, numSamples, multibandShare);
 
     for (int c = numChannels; c < buffer.getNumChannels(); ++c)
         buffer.clear (c, startSample, numSamples);
@@ -95,7 +118,9 @@ void ZestboxAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
     std::fill_n (monoOut.begin(), numSamples, 0.0f);
     for (int c = 0; c < numChannels; ++c)
     {
-        const float* dry = mixDry[(size_t) c].data();
+        // The level compares the output with the dry its mix blends against.
+        const auto& dryOfBlock = ! running.multiband ? alignedDry : ! running.single ? bandSumDry : crossfadedDry;
+        const float* dry = dryOfBlock[(size_t) c].data();
         for (int i = 0; i < numSamples; ++i)
         {
             const float out = channels[c][i];
@@ -110,8 +135,48 @@ void ZestboxAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
         return;
     }
     outputRing.push (monoOut.data(), numSamples);
-    const double level = numChannels > 0 ? 2.0 * std::sqrt (squaredDifference / (numChannels * numSamples)) : 0.0;
+    const double level = 2.0 * std::sqrt (squaredDifference / (numChannels * numSamples));
     colourLevel.store (std::isfinite (level) ? (float) juce::jlimit (0.0, 1.0, level) : 1.0f);
+}
+
+void ZestboxAudioProcessor::crossfadeModes (float* const* channels, int numChannels, int numSamples,
+                                            const float* multibandShare) noexcept
+{
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const float* multiband = multibandScratch[(size_t) c].data();
+        const float* single = channels[c];
+        float* out = channels[c];
+        float* dry = crossfadedDry[(size_t) c].data();
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float share = multibandShare[i];
+            out[i] = single[i] * (1.0f - share) + multiband[i] * share;
+            dry[i] = alignedDry[(size_t) c][(size_t) i] * (1.0f - share) + bandSumDry[(size_t) c][(size_t) i] * share;
+        }
+    }
+}
+
+void ZestboxAudioProcessor::restartReturningPaths (RunningPaths running) noexcept
+{
+    // A path that sat idle holds filter and oversampler state from whenever it last ran: it
+    // starts from rest instead, heard only as the crossfade brings it in.
+    if (running.single && ! lastRunning.single)
+    {
+        singleOversampler->reset();
+        singleCore.channels[0] = {};
+        singleCore.channels[1] = {};
+    }
+    if (running.multiband && ! lastRunning.multiband)
+    {
+        for (int band = 0; band < kNumBands; ++band)
+        {
+            bandOversamplers[(size_t) band]->reset();
+            bandCores[(size_t) band].channels[0] = {};
+            bandCores[(size_t) band].channels[1] = {};
+        }
+    }
+    lastRunning = running;
 }
 
 void ZestboxAudioProcessor::publishBypassed (int numSamples) noexcept
@@ -121,18 +186,19 @@ void ZestboxAudioProcessor::publishBypassed (int numSamples) noexcept
     colourLevel.store (0.0f);
 }
 
-void ZestboxAudioProcessor::jumpIdleRamps (const GlobalValues& global, bool bypassed)
+void ZestboxAudioProcessor::jumpIdleRamps (const GlobalValues& global, RunningPaths running)
 {
-    if (bypassed)
+    if (! running.single && ! running.multiband)
     {
         inGainRamp.jumpTo (global.inGain);
         outGainRamp.jumpTo (global.outGain);
         mixRamp.jumpTo (global.mixFrac);
     }
-    // The global amount has no effect in multiband mode, the band amounts none in single-band mode.
-    if (bypassed || global.multiband)
+    // The global amount acts only on the single-band path, the band amounts and gains only on
+    // the multiband one.
+    if (! running.single)
         amountRamp.jumpTo (global.amountFrac);
-    if (bypassed || ! global.multiband)
+    if (! running.multiband)
     {
         for (int band = 0; band < kNumBands; ++band)
         {
@@ -187,17 +253,12 @@ void ZestboxAudioProcessor::processSingleBand (float* const* channels, int numCh
             const double y = singleCore.postShape (channels[c][i], state);
             channels[c][i] = (float) ((dry[i] + wetShare * (y - dry[i])) * ramps.outGain[i]);
         }
-        std::copy_n (dry, numSamples, mixDry[(size_t) c].begin());
     }
 }
 
-void ZestboxAudioProcessor::processMultiband (float* const* channels, int numChannels, int numSamples,
-                                              const BlockRamps& ramps)
+void ZestboxAudioProcessor::splitIntoBands (int numChannels, int numSamples) noexcept
 {
     const auto& p = *handles;
-    for (int band = 0; band < kNumBands; ++band)
-        bandCores[(size_t) band].setSettings (p.bands[(size_t) band].read());
-
     crossover.setFrequencies (p.xoverLo->load (std::memory_order_relaxed), p.xoverHi->load (std::memory_order_relaxed));
     for (int c = 0; c < numChannels; ++c)
     {
@@ -216,6 +277,24 @@ void ZestboxAudioProcessor::processMultiband (float* const* channels, int numCha
 
     for (int band = 0; band < kNumBands; ++band)
     {
+        for (int c = 0; c < 2; ++c)
+        {
+            auto& delay = bandDryDelays[(size_t) band][(size_t) c];
+            delay.process (bandSignals[(size_t) band][(size_t) c].data(), alignedBandDry[(size_t) band][(size_t) c].data(), numSamples);
+            delay.clearNonFinite();
+        }
+    }
+}
+
+void ZestboxAudioProcessor::processMultiband (float* const* output, int numChannels, int numSamples,
+                                              const BlockRamps& ramps)
+{
+    const auto& p = *handles;
+    for (int band = 0; band < kNumBands; ++band)
+        bandCores[(size_t) band].setSettings (p.bands[(size_t) band].read());
+
+    for (int band = 0; band < kNumBands; ++band)
+    {
         auto& core = bandCores[(size_t) band];
         auto& bandBuffer = bandBuffers[(size_t) band];
         auto& signals = bandSignals[(size_t) band];
@@ -230,9 +309,6 @@ void ZestboxAudioProcessor::processMultiband (float* const* channels, int numCha
             auto& state = core.channelState (c);
             for (int i = 0; i < numSamples; ++i)
                 bandChannels[c][i] = (float) core.preShape (signals[(size_t) c][(size_t) i] * ramps.inGain[i], state);
-            auto& delay = bandDryDelays[(size_t) band][(size_t) c];
-            delay.process (signals[(size_t) c].data(), alignedSignals[(size_t) c].data(), numSamples);
-            delay.clearNonFinite();
         }
 
         shapeOversampled (*bandOversamplers[(size_t) band], core, bandChannels, 2, numSamples);
@@ -253,7 +329,7 @@ void ZestboxAudioProcessor::processMultiband (float* const* channels, int numCha
     // inputs), so that it shares the bands' phase and nothing cancels near the corners.
     for (int c = 0; c < numChannels; ++c)
     {
-        float* dry = mixDry[(size_t) c].data();
+        float* dry = bandSumDry[(size_t) c].data();
         const float* low = bandBuffers[0].getReadPointer (c);
         const float* mid = bandBuffers[1].getReadPointer (c);
         const float* high = bandBuffers[2].getReadPointer (c);
@@ -262,7 +338,7 @@ void ZestboxAudioProcessor::processMultiband (float* const* channels, int numCha
             dry[i] = (float) ((double) alignedBandDry[0][(size_t) c][(size_t) i] + (double) alignedBandDry[1][(size_t) c][(size_t) i]
                               + (double) alignedBandDry[2][(size_t) c][(size_t) i]);
             const double sum = (double) low[i] + (double) mid[i] + (double) high[i];
-            channels[c][i] = (float) ((dry[i] + ramps.mix[i] * (sum - dry[i])) * ramps.outGain[i]);
+            output[c][i] = (float) ((dry[i] + ramps.mix[i] * (sum - dry[i])) * ramps.outGain[i]);
         }
     }
 }

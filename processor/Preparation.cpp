@@ -38,8 +38,6 @@ void ZestboxAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
         }
     }
 
-    reportLatency();
-
     inputRing.clear();
     outputRing.clear();
 
@@ -47,7 +45,9 @@ void ZestboxAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     {
         dryCopies[(size_t) c].assign ((size_t) blockSize, 0.0f);
         alignedDry[(size_t) c].assign ((size_t) blockSize, 0.0f);
-        mixDry[(size_t) c].assign ((size_t) blockSize, 0.0f);
+        bandSumDry[(size_t) c].assign ((size_t) blockSize, 0.0f);
+        multibandScratch[(size_t) c].assign ((size_t) blockSize, 0.0f);
+        crossfadedDry[(size_t) c].assign ((size_t) blockSize, 0.0f);
         dryDelays[(size_t) c].prepare (kLatencySamples);
     }
     monoIn.assign ((size_t) blockSize, 0.0f);
@@ -66,19 +66,12 @@ void ZestboxAudioProcessor::resetRamps (double sampleRate, int blockSize)
     mixRamp.prepare (sampleRate, kRampSeconds, blockSize, global.mixFrac);
     amountRamp.prepare (sampleRate, kRampSeconds, blockSize, global.amountFrac);
     bypassFade.prepare (sampleRate, kRampSeconds, blockSize, global.bypassed ? 1.0f : 0.0f);
+    modeFade.prepare (sampleRate, kRampSeconds, blockSize, global.multiband ? 1.0f : 0.0f);
+    lastRunning = { ! global.multiband, global.multiband };
     for (int band = 0; band < kNumBands; ++band)
     {
         const auto values = BandValues::read (p.bands[(size_t) band]);
         bandAmountRamps[(size_t) band].prepare (sampleRate, kRampSeconds, blockSize, values.amountFrac);
         bandGainRamps[(size_t) band].prepare (sampleRate, kRampSeconds, blockSize, values.gain);
-    }
-}
-
-void ZestboxAudioProcessor::reportLatency()
-{
-    if (kLatencySamples != lastReportedLatency)
-    {
-        setLatencySamples (kLatencySamples);
-        lastReportedLatency = kLatencySamples;
     }
 }

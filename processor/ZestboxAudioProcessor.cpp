@@ -23,6 +23,8 @@ ZestboxAudioProcessor::ZestboxAudioProcessor()
       bandOversamplers { makeOversampler(), makeOversampler(), makeOversampler() },
       handles (std::make_unique<ParameterHandles> (parameters))
 {
+    // Constant at every rate and setting, so hosts that ask before preparing already see it.
+    setLatencySamples (kLatencySamples);
 }
 
 ZestboxAudioProcessor::~ZestboxAudioProcessor() = default;

@@ -90,14 +90,22 @@ private:
         const float* amount; // single-band only: the bands have their own
     };
 
+    /** Which of the two mode paths a block runs: one, or both while the mode crossfades. */
+    struct RunningPaths
+    {
+        bool single, multiband;
+    };
+
     void processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples);
+    void splitIntoBands (int numChannels, int numSamples) noexcept;
     void processSingleBand (float* const* channels, int numChannels, int numSamples, const BlockRamps& ramps);
-    void processMultiband (float* const* channels, int numChannels, int numSamples, const BlockRamps& ramps);
+    void processMultiband (float* const* output, int numChannels, int numSamples, const BlockRamps& ramps);
+    void crossfadeModes (float* const* channels, int numChannels, int numSamples, const float* multibandShare) noexcept;
     void shapeOversampled (Oversampler& oversampler, sauce::SauceCore& core,
                            float* const* channels, int numChannels, int numSamples);
-    void reportLatency();
     void resetRamps (double sampleRate, int blockSize);
-    void jumpIdleRamps (const GlobalValues& global, bool bypassed);
+    void jumpIdleRamps (const GlobalValues& global, RunningPaths running);
+    void restartReturningPaths (RunningPaths running) noexcept;
     void publishBypassed (int numSamples) noexcept;
 
     sauce::SauceCore singleCore;
@@ -109,7 +117,6 @@ private:
     std::array<std::unique_ptr<Oversampler>, kNumBands> bandOversamplers;
     std::array<juce::AudioBuffer<float>, kNumBands> bandBuffers;
     std::array<std::array<std::vector<float>, 2>, kNumBands> bandSignals;
-    int lastReportedLatency = -1;
     std::array<std::vector<float>, 2> dryCopies;
     std::vector<float> monoIn;
     std::vector<float> monoOut;
@@ -120,13 +127,19 @@ private:
     std::array<std::vector<float>, 2> alignedDry;
     std::array<std::array<SampleDelay, 2>, kNumBands> bandDryDelays;
     std::array<std::array<std::vector<float>, 2>, kNumBands> alignedBandDry;
-    // What the mix blends against: the aligned input in single-band mode, the sum of the aligned
-    // band inputs (the input with the crossover's phase) in multiband mode.
-    std::array<std::vector<float>, 2> mixDry;
+    // What the multiband mix blends against: the sum of the aligned band inputs (the input with
+    // the crossover's phase). The single-band mix blends against alignedDry.
+    std::array<std::vector<float>, 2> bandSumDry;
+    // The multiband output while the mode crossfades, and the dry of the blended block.
+    std::array<std::vector<float>, 2> multibandScratch;
+    std::array<std::vector<float>, 2> crossfadedDry;
 
     ParameterRamp<float> inGainRamp, outGainRamp, mixRamp, amountRamp;
     std::array<ParameterRamp<double>, kNumBands> bandAmountRamps, bandGainRamps;
     ParameterRamp<float> bypassFade; // 0 processing, 1 bypassed
+    ParameterRamp<float> modeFade;   // 0 single-band, 1 multiband
+    // The paths that ran in the last processed block; a path coming back starts from rest.
+    RunningPaths lastRunning { true, false };
 
     int preparedBlockSize = 0;
     std::unique_ptr<ParameterHandles> handles;

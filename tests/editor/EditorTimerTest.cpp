@@ -30,8 +30,10 @@ TEST_F (EditorTest, ColourLevelJumpingToOneReadsThirtyFiftyOneSixtySixPercent)
     EXPECT_NEAR (probe->colourMeterLevel(), 0.7599f, 1e-4f);
 }
 
-TEST_F (EditorTest, RingsHoldingThousandAndNineHundredGiveNineHundredPairs)
+TEST_F (EditorTest, ATickTakesTheSameCountFromBothRingsAndTheRestWaits)
 {
+    // The audio thread pushes the input of a block before its output: a tick that comes in
+    // between sees one more block of input. Pairing only what both hold keeps the traces in step.
     const auto input = ramp (1000, 0.1f);
     const auto output = ramp (900, -0.1f);
     processor.inputRing.push (input.data(), 1000);
@@ -39,14 +41,15 @@ TEST_F (EditorTest, RingsHoldingThousandAndNineHundredGiveNineHundredPairs)
 
     tick();
     EXPECT_EQ (probe->waveView().getFilledCount(), 900);
-    EXPECT_EQ (processor.inputRing.pending(), 0); // the other hundred are gone, not kept
+    EXPECT_EQ (processor.inputRing.pending(), 100);
     EXPECT_EQ (processor.outputRing.pending(), 0);
 
-    // An empty output ring on a tick pairs nothing, but the input ring is drained all the same.
-    processor.inputRing.push (input.data(), 300);
+    // The block's output arrives: the waiting input pairs with it, sample for sample.
+    processor.outputRing.push (output.data(), 100);
     tick();
-    EXPECT_EQ (probe->waveView().getFilledCount(), 900);
+    EXPECT_EQ (probe->waveView().getFilledCount(), 1000);
     EXPECT_EQ (processor.inputRing.pending(), 0);
+    EXPECT_EQ (processor.outputRing.pending(), 0);
 }
 
 TEST_F (EditorTest, ATickTakesAtMostFortyEightHundredSamplesFromEachRing)
@@ -125,5 +128,41 @@ TEST_F (EditorTest, AStateLoadedIntoTheProcessorIsPickedUpByTheNextTick)
     EXPECT_DOUBLE_EQ (probe->knob (1).getValue(), 17.5); // bound to band0_drive now
     EXPECT_EQ (probe->circuitBox().getText(), ZestboxAudioProcessor::circuitName (2, 1));
     EXPECT_FALSE (probe->bypassButton().getToggleState());
+}
+
+TEST_F (EditorTest, AKnobDragEndsItsGestureOnTheParameterItBeganOnThoughTheModeChangesMeanwhile)
+{
+    // Host automation switches multiband off in the middle of a drag on band 0's drive knob.
+    struct GestureLog : juce::AudioProcessorParameter::Listener
+    {
+        std::vector<std::pair<int, bool>> events;
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int index, bool starting) override { events.emplace_back (index, starting); }
+    } log;
+    for (auto* parameter : processor.getParameters())
+        parameter->addListener (&log);
+
+    switchMultiband (true);
+    tick();
+    auto& knob = probe->knob (1);
+    const int band0Drive = processor.parameters.getParameter ("band0_drive")->getParameterIndex();
+
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    const auto centre = knob.getLocalBounds().getCentre().toFloat();
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent press (mouse, centre, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  &knob, &knob, now, centre, now, 1, false);
+    knob.mouseDown (press);
+    setRealValue (processor, "multiband", 0.0f);
+    tick();
+    EXPECT_TRUE (probe->multibandButton().getButtonText() == utf8 ("分段：开")) << "the view waits for the drag";
+    knob.mouseUp (press.withNewPosition (centre));
+    tick();
+    EXPECT_EQ (probe->multibandButton().getButtonText(), utf8 ("分段：关"));
+
+    for (auto* parameter : processor.getParameters())
+        parameter->removeListener (&log);
+    const std::vector<std::pair<int, bool>> expected { { band0Drive, true }, { band0Drive, false } };
+    EXPECT_EQ (log.events, expected);
 }
 } // namespace

@@ -212,7 +212,7 @@ TEST (AlignmentTest, BlendIsTheShareOfShapedPlusTheRestOfTheDelayedInput)
     EXPECT_LT (maxDifference (expected, blended), 2.0e-6f);
 }
 
-TEST (AlignmentTest, BypassAndGainChangesDoNotClick)
+TEST (AlignmentTest, BypassModeAndGainChangesDoNotClick)
 {
     struct Case
     {
@@ -220,6 +220,8 @@ TEST (AlignmentTest, BypassAndGainChangesDoNotClick)
         const char* id;
         float before, after;
         bool multiband;
+        float mix = 75.0f;
+        int switchAt = 4096; // off the block grid: the host splits a block at the change
     };
     const Case cases[] = {
         { "bypass on", "bypass", 0.0f, 1.0f, false },
@@ -230,28 +232,37 @@ TEST (AlignmentTest, BypassAndGainChangesDoNotClick)
         { "input down 12 dB", "input_gain", 0.0f, -12.0f, false },
         { "mix 100 to 0", "mix", 100.0f, 0.0f, false },
         { "band output up 12 dB", "band1_output", 0.0f, 12.0f, true },
+        // Multiband switched on for the first time after preparation, and off after running.
+        { "multiband on, mix 0", "multiband", 0.0f, 1.0f, false, 0.0f, 4000 },
+        { "multiband on, mix 75", "multiband", 0.0f, 1.0f, false, 75.0f, 4000 },
+        { "multiband off, mix 0", "multiband", 1.0f, 0.0f, true, 0.0f, 4000 },
+        { "multiband off, mix 75", "multiband", 1.0f, 0.0f, true, 75.0f, 4000 },
     };
-    constexpr int switchAt = 4096, length = 12288;
+    constexpr int length = 12288;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         AudioFixture fixture;
         auto& p = fixture.processor;
         setRealValue (p, "multiband", c.multiband ? 1.0f : 0.0f);
+        setRealValue (p, "mix", c.mix);
         setRealValue (p, c.id, c.before);
         prepareFor (fixture);
 
         auto output = fixture.sine (length, 220.0, 0.5f);
-        for (int start = 0; start < length; start += kTestBlockSize)
+        for (int start = 0; start < length;)
         {
-            if (start == switchAt)
+            const int end = start < c.switchAt ? std::min (start + kTestBlockSize, c.switchAt) : std::min (start + kTestBlockSize, length);
+            if (start == c.switchAt)
                 setRealValue (p, c.id, c.after);
-            juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, start, kTestBlockSize);
+            juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, start, end - start);
             fixture.process (block);
+            start = end;
         }
 
         // Steady stretches before and after give the signal's own largest step; the change
         // must not add a larger one.
+        const int switchAt = c.switchAt;
         const float steady = std::max (largestStep (output, 1024, switchAt), largestStep (output, switchAt + 2048, length));
         EXPECT_LE (largestStep (output, switchAt - 1, switchAt + 2048), steady * 1.02f);
     }

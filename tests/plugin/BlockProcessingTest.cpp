@@ -196,7 +196,7 @@ TEST (ColourLevelTest, SaturatesAtOne)
     EXPECT_EQ (fixture.processor.colourLevel.load(), 1.0f);
 }
 
-TEST (PreparationTest, LatencyIsReportedOnceAndStaysTheSame)
+TEST (PreparationTest, LatencyIsKnownBeforePreparationAndNeverChanges)
 {
     struct LatencyCounter : juce::AudioProcessorListener
     {
@@ -208,19 +208,40 @@ TEST (PreparationTest, LatencyIsReportedOnceAndStaysTheSame)
         }
     } counter;
 
+    // Six samples at any rate: the oversampler's delay measured across the audio band. Some
+    // hosts ask at insert, before preparing, to set up their delay compensation.
     ZestboxAudioProcessor processor;
+    EXPECT_EQ (processor.getLatencySamples(), 6);
+
     processor.addListener (&counter);
     processor.prepareToPlay (kTestSampleRate, 256);
-    processor.prepareToPlay (kTestSampleRate, 512);
+    processor.prepareToPlay (96000.0, 512);
     juce::AudioBuffer<float> buffer (2, 256);
     buffer.clear();
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
     processor.removeListener (&counter);
 
-    // Six samples at any rate: the oversampler's delay measured across the audio band.
     EXPECT_EQ (processor.getLatencySamples(), 6);
-    EXPECT_EQ (counter.reports, 1);
+    EXPECT_EQ (counter.reports, 0);
+}
+
+TEST (PreparationTest, ABufferWithoutChannelsIsLeftAlone)
+{
+    for (const bool multiband : { false, true })
+    {
+        AudioFixture fixture;
+        setRealValue (fixture.processor, "multiband", multiband ? 1.0f : 0.0f);
+        juce::AudioBuffer<float> noChannels (0, 256);
+        fixture.process (noChannels);
+        EXPECT_EQ (fixture.processor.inputRing.pending(), 0);
+
+        // The next ordinary block is processed as usual.
+        auto input = fixture.sine (256);
+        fixture.process (input);
+        EXPECT_TRUE (allFinite (input));
+        EXPECT_EQ (fixture.processor.outputRing.pending(), 256);
+    }
 }
 
 TEST (PreparationTest, BadRatesAndSizesFallBackSafely)
