@@ -18,7 +18,8 @@ for tool in "$loop_client" "$render"; do
 done
 
 rate=48000 period=256 sines=500,700
-latency="$("$render" --list | awk '/^Latency:/ { print $2 }')"
+listing="$("$render" --list)"
+latency="$(awk '/^Latency:/ { print $2 }' <<<"$listing")"
 [ -n "$latency" ] || { echo "zestbox-render --list gave no latency"; exit 1; }
 
 start_display
@@ -45,17 +46,15 @@ wait_for_ports() {
   exit 1
 }
 
+# check_port_directions: in_ ports take audio in, out_ ports give it out.
 check_port_directions() {
-  local listing
-  listing="$("$jack_lsp" -p 'Zestbox:')"
-  for port in in_1 in_2; do
-    grep -A1 "^Zestbox:$port\$" <<<"$listing" | grep -q 'input' \
-      || { echo "Zestbox:$port is not an input port"; echo "$listing"; exit 1; }
-  done
-  for port in out_1 out_2; do
-    grep -A1 "^Zestbox:$port\$" <<<"$listing" | grep -q 'output' \
-      || { echo "Zestbox:$port is not an output port"; echo "$listing"; exit 1; }
-  done
+  local directions
+  directions="$("$jack_lsp" -p 'Zestbox:' | awk '/^Zestbox:/ { port = $1 }
+    /properties:/ { print port, ($2 ~ /^input/ ? "input" : "output") }')"
+  [ "$directions" = "Zestbox:in_1 input
+Zestbox:in_2 input
+Zestbox:out_1 output
+Zestbox:out_2 output" ] || { echo "the ports go the wrong ways:"; echo "$directions"; exit 1; }
 }
 
 # run_loop NAME: plays the sines through the program, records NAME-played.wav and
@@ -69,15 +68,17 @@ run_loop() {
   loop_period="$(sed -n 's/.*period=\([0-9]*\).*/\1/p' <<<"$report")"
 }
 
-# check_saved_setup: the device the program opened, as it saved it at quit.
+# check_saved_setup: the device the program opened, as it saved it at quit: the server's rate,
+# not the one the settings file asked for (the framework records the buffer size only where the
+# device offers a choice, which a JACK device does not).
 check_saved_setup() {
   local setup
   setup="$("$python" "$here/standalone_settings.py" audio-setup "$HOME")"
-  for expected in deviceType=JACK audioOutputDeviceName=system audioInputDeviceName=system \
-                  "audioDeviceRate=$rate" "audioDeviceBufferSize=$period"; do
-    grep -qx "$expected" <<<"$setup" \
-      || { echo "the saved audio set-up lacks $expected:"; echo "$setup"; exit 1; }
+  for expected in deviceType=JACK audioOutputDeviceName=system audioInputDeviceName=system; do
+    grep -qx "$expected" <<<"$setup" || { echo "the saved audio set-up lacks $expected:"; echo "$setup"; exit 1; }
   done
+  awk -F= -v rate="$rate" '$1 == "audioDeviceRate" && $2 == rate { found = 1 } END { exit !found }' <<<"$setup" \
+    || { echo "the saved audio set-up is not at $rate Hz:"; echo "$setup"; exit 1; }
 }
 
 # 1. Bypassed: the recording is the sine, delayed.

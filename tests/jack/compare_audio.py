@@ -132,8 +132,10 @@ def main():
         gain = decibels(wet_level / dry_level)
         print(f"channel {channel + 1}, {frequency:g} Hz: fundamental {gain:+.2f} dB, harmonics "
               f"{dry_harmonics:.1f} dB in, {wet_harmonics:.1f} dB out")
-        if wet_harmonics < dry_harmonics + 20.0:
+        if wet_harmonics < dry_harmonics + 40.0:
             fail("the sauce added no harmonics")
+        if abs(gain) < 1.0:
+            fail("the sauce left the level as it was")
     return 0
 
 

@@ -97,7 +97,7 @@ wait_for_editor() {
   for _ in $(seq 120); do
     running "$app_pid" || { echo "the program ended early"; cat "$work/app.log"; app_pid=""; exit 1; }
     # The title is set as UTF-8, which the tools' -name lookup does not read: find it in the tree.
-    window="$("$xwininfo" -root -tree 2>/dev/null | awk '/"Zestbox": \(/ { print $1; exit }')"
+    window="$("$xwininfo" -root -tree 2>/dev/null | awk '/"Zestbox": \(/ && !found { print $1; found = 1 }')" || true
     if [ -n "$window" ] \
        && "$xwd" -silent -id "$window" -out "$work/window.xwd" 2>/dev/null \
        && "$convert" "xwd:$work/window.xwd" "png:$shot" 2>/dev/null \

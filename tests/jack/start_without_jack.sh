@@ -14,7 +14,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 launcher=()
 if [ "$mode" = no-libjack ]; then
-  library="$(/sbin/ldconfig -p | awk '/libjack\.so\.0 .*x86-64/ { print $NF; exit }')"
+  libraries="$(/sbin/ldconfig -p)"
+  library="$(awk '/libjack\.so\.0 .*x86-64/ && !found { print $NF; found = 1 }' <<<"$libraries")"
   [ -n "$library" ] || { echo "libjack.so.0 is not installed, so there is nothing to hide"; exit 1; }
   library="$(readlink -f "$library")"
   # unshare maps the calling user to root in a user namespace of its own, where it may mount;
