@@ -5,6 +5,7 @@
 #   - bypassed, the recording is the sine delayed by the reported latency and the server's period;
 #   - with a sauce on, it is exactly what zestbox-render makes of the same sine with the same
 #     state, which has harmonics the sine has not; again after the server's buffer size changed.
+# Last, the server stops under the running program, which must live on and quit cleanly.
 # The settings file asks for 44100 Hz and 512 samples; the program must follow the server's
 # 48000 Hz and 256 samples, and keep JACK in its settings when it quits.
 #
@@ -117,8 +118,12 @@ run_loop resized
   --raw --quiet
 "$python" "$here/compare_audio.py" coloured "$work/resized-played.wav" "$work/resized-recorded.wav" \
   "$work/resized-rendered.wav" --latency "$latency" --period "$loop_period" --rate "$rate" --sine "$sines"
+
+# 4. The server goes away under the running program: it falls silent but lives on, and quits cleanly.
+stop_jack_server
+sleep 2
+running "$app_pid" || { echo "the program ended with the server"; cat "$work/app.log"; app_pid=""; exit 1; }
 quit_program
 
-stop_jack_server
 echo "start-up with a JACK server: ports after ${with_server_ports_ms} ms, editor painted after ${with_server_editor_ms} ms"
 echo "audio flows through JACK"
