@@ -6,8 +6,9 @@
 #   - with a sauce on, it is exactly what zestbox-render makes of the same sine with the same
 #     state, which has harmonics the sine has not; again after the server's buffer size changed.
 # Last, the server stops under the running program, which must live on and quit cleanly.
-# The settings file asks for 44100 Hz and 512 samples; the program must follow the server's
-# 48000 Hz and 256 samples, and keep JACK in its settings when it quits.
+# The settings file asks for 44100 Hz and 512 samples; the program must run at the server's
+# 48000 Hz and 256 samples (its saved set-up says 48000 Hz, and only a processor prepared at that
+# rate gives what the renderer gives at 48000 Hz) and keep JACK in its settings when it quits.
 #
 #   audio_through_jack.sh <Standalone program> <zestbox_jack_loop> <zestbox-render>
 set -euo pipefail
