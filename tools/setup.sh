@@ -30,6 +30,6 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   # jackd2 asks whether JACK may run with realtime priority: no, the checks need none.
-  echo "jackd2 jackd2/tweak-rt-limits boolean false" | "${sudo_cmd[@]}" debconf-set-selections
+  echo "jackd2 jackd/tweak_rt_limits boolean false" | "${sudo_cmd[@]}" debconf-set-selections
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
 fi
