@@ -26,16 +26,18 @@ def fail(message):
     sys.exit(1)
 
 
-def onset(samples):
-    for index, value in enumerate(samples):
-        if abs(value) > ONSET:
+def onset(samples, start=0):
+    for index in range(max(start, 0), len(samples)):
+        if abs(samples[index]) > ONSET:
             return index
     fail("a channel stays silent")
 
 
-def lag_of(reference, recorded):
-    """The delay of each recorded channel behind its reference channel; all must agree."""
-    lags = {onset(rec) - onset(ref) for ref, rec in zip(reference, recorded)}
+def lag_of(reference, recorded, start=0):
+    """The delay of each recorded channel behind its reference channel, from where the signal
+    starts after `start` (the render may begin with a settling the running program is past);
+    all channels must agree."""
+    lags = {onset(rec, start) - onset(ref, start) for ref, rec in zip(reference, recorded)}
     if len(lags) != 1:
         fail(f"the channels came back with different delays: {sorted(lags)}")
     return lags.pop()
@@ -115,9 +117,11 @@ def main():
         return 0
 
     rendered = read_wav(args.rendered)
-    lag = lag_of(rendered, recorded)
+    sine_start = min(onset(channel) for channel in played)
+    lag = lag_of(rendered, recorded, sine_start - 64)
     periods = server_periods(lag, args.period)
-    worst = worst_difference([r[:len(r) - lag] for r in rendered], recorded, lag)
+    worst = worst_difference([r[sine_start:len(r) - lag] for r in rendered],
+                             [r[sine_start:] for r in recorded], lag)
     print(f"coloured: the recording follows the render by {periods} period(s) of {args.period}; "
           f"largest difference {decibels(worst):.1f} dB of the peak")
     if worst > 1e-4:
