@@ -37,6 +37,8 @@ cleanup() {
   stop_pid "$app_pid" KILL
   stop_pid "$jackd_pid" TERM
   stop_pid "$xvfb_pid" TERM
+  # A server that stops under a client leaves that client's semaphore behind; the names hold ours.
+  rm -f /dev/shm/jack_sem.*_"$JACK_DEFAULT_SERVER"_* /dev/shm/jack_"$JACK_DEFAULT_SERVER"_*
   rm -rf "$work"
 }
 trap cleanup EXIT
