@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Standalone program on a JACK server: a private server with the dummy backend, the program
-# set to JACK through its settings file, its ports seen with jack_lsp, and audio through it from a
-# test client that plays a sine and records what comes back:
+# set to JACK through its settings file, its ports and its connections to the device its settings
+# name seen with jack_lsp, and audio through it from a test client that plays a sine and records
+# what comes back:
 #   - bypassed, the recording is the sine delayed by the reported latency and the server's period;
 #   - with a sauce on, it is exactly what zestbox-render makes of the same sine with the same
 #     state, which has harmonics the sine has not; again after the server's buffer size changed.
@@ -59,6 +60,21 @@ Zestbox:out_1 output
 Zestbox:out_2 output" ] || { echo "the ports go the wrong ways:"; echo "$directions"; exit 1; }
 }
 
+# wait_for_connections: the program connects itself to the device its settings name, `system`.
+wait_for_connections() {
+  local expected="Zestbox:in_1 <- system:capture_1
+Zestbox:in_2 <- system:capture_2
+Zestbox:out_1 -> system:playback_1
+Zestbox:out_2 -> system:playback_2" connections=""
+  for _ in $(seq 100); do
+    connections="$("$jack_lsp" -c 'Zestbox:' 2>/dev/null | awk '/^Zestbox:/ { port = $1; next }
+      { print port, (port ~ /:in_/ ? "<-" : "->"), $1 }')" || true
+    [ "$connections" = "$expected" ] && return 0
+    sleep 0.1
+  done
+  echo "the program is not connected to system as its settings say:"; echo "$connections"; exit 1
+}
+
 # run_loop NAME: plays the sines through the program, records NAME-played.wav and
 # NAME-recorded.wav, and sets loop_period to the server's period at the time.
 run_loop() {
@@ -92,6 +108,7 @@ with_server_ports_ms=$ports_ms
 wait_for_editor
 with_server_editor_ms=$editor_ms
 check_port_directions
+wait_for_connections
 echo "the program's ports: $(tr '\n' ' ' <<<"$expected_ports")"
 run_loop bypassed
 "$python" "$here/compare_audio.py" bypassed "$work/bypassed-played.wav" "$work/bypassed-recorded.wav" \
