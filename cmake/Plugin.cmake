@@ -54,6 +54,12 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(ZESTBOX_FLAC REQUIRED IMPORTED_TARGET flac)
 target_link_libraries(Zestbox PRIVATE PkgConfig::ZESTBOX_FLAC)
 
+# JACK next to ALSA in the Standalone. The framework needs only JACK's headers to build and loads
+# libjack when it looks for devices, so the program is not linked with it and runs without it.
+pkg_check_modules(ZESTBOX_JACK REQUIRED jack)
+target_compile_definitions(Zestbox PUBLIC JUCE_JACK=1)
+target_include_directories(Zestbox PRIVATE ${ZESTBOX_JACK_INCLUDE_DIRS})
+
 # Tests, benchmarks and tools link the shared code and build with its includes and definitions.
 add_library(zestbox_shared INTERFACE)
 target_link_libraries(zestbox_shared INTERFACE Zestbox zestbox_engine)

@@ -7,14 +7,14 @@ set -euo pipefail
 packages=(
   g++ make cmake pkgconf ccache
   juce-modules-source juce-tools
-  libasound2-dev libfreetype-dev libfontconfig1-dev
+  libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
   libpng-dev libjpeg-dev zlib1g-dev libflac-dev
   libgtest-dev libbenchmark-dev
   python3 python3-pil python3-fonttools python3-brotli
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(lilv-utils lv2-examples ardour xvfb x11-apps x11-utils imagemagick)
+  packages+=(lilv-utils lv2-examples ardour xvfb x11-apps x11-utils imagemagick jackd2)
 fi
 
 missing=()
@@ -29,5 +29,7 @@ if ((${#missing[@]})); then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
+  # jackd2 asks whether JACK may run with realtime priority: no, the checks need none.
+  echo "jackd2 jackd/tweak_rt_limits boolean false" | "${sudo_cmd[@]}" debconf-set-selections
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
 fi
