@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -85,7 +86,7 @@ inline juce::Rectangle<int> textArea (const juce::Component& c)
 {
     if (auto* label = dynamic_cast<const juce::Label*> (&c))
         return label->getBorderSize().subtractedFrom (c.getLocalBounds());
-    if (auto* toggle = dynamic_cast<const juce::ToggleButton*> (&c))
+    if (dynamic_cast<const juce::ToggleButton*> (&c) != nullptr)
         return c.getLocalBounds().withTrimmedLeft (24).reduced (0, 2);
     return c.getLocalBounds().reduced (4);
 }
@@ -116,12 +117,12 @@ inline std::vector<Reading> readAll (juce::Component& root, const juce::Image& r
     };
 
     std::function<void (juce::Component&)> visit = [&] (juce::Component& c) {
-        if (! c.isVisible() || ! c.isEnabled())
+        if ((! c.isVisible() && &c != &root) || ! c.isEnabled())
             return;
 
         if (auto* list = dynamic_cast<juce::ListBox*> (&c))
         {
-            const int rows = list->getListBoxModel() != nullptr ? list->getListBoxModel()->getNumRows() : 0;
+            const int rows = list->getModel() != nullptr ? list->getModel()->getNumRows() : 0;
             if (rows == 0)
                 add (c, c.getLocalBounds().reduced (2), "empty list");
             for (int row = 0; row < rows; ++row)
@@ -139,6 +140,27 @@ inline std::vector<Reading> readAll (juce::Component& root, const juce::Image& r
     };
     visit (root);
     return readings;
+}
+
+/** With ZESTBOX_LOOK_DUMP set to a folder, keeps a rendering as name.png and its readings as
+    name.txt there, to look at what a test measured. */
+inline void keepIfAsked (const juce::String& name, const juce::Image& image, const std::vector<Reading>& readings = {})
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("ZESTBOX_LOOK_DUMP", {});
+    if (folder.isEmpty())
+        return;
+
+    const juce::File dir (folder);
+    dir.createDirectory();
+    const auto file = dir.getChildFile (juce::File::createLegalFileName (name));
+    file.withFileExtension ("png").deleteFile();
+    if (juce::FileOutputStream out (file.withFileExtension ("png")); out.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, out);
+
+    juce::String text;
+    for (const auto& r : readings)
+        text << describe (r) << "\n";
+    file.withFileExtension ("txt").replaceWithText (text);
 }
 
 /** The whole component as the screen would show it, in software pixels. */

@@ -7,6 +7,7 @@
 #include "ContrastProbe.h"
 #include "FakeAudioDevice.h"
 #include "LookTestSupport.h"
+#include "look/Palette.h"
 
 // The framework's own step of its message loop (Linux), declared here because the modal loops
 // that would run it are compiled out; tests use it to deliver what the components posted.
@@ -28,7 +29,8 @@ constexpr double kReadable = 4.5; // WCAG AA for body text
 
 /** The Standalone's settings dialog content as the framework's wrapper builds it: the device
     selector (MIDI inputs shown, stereo pairs, advanced options shown) under a "Feedback Loop:"
-    row holding the input mute toggle, on the window background colour. */
+    row holding the input mute toggle, on the window background colour, and as tall as the
+    selector asks. */
 class SettingsContent : public juce::Component
 {
 public:
@@ -37,13 +39,12 @@ public:
     {
         setOpaque (true);
         muteButton.setClickingTogglesState (true);
-        muteButton.setToggleState (true, juce::dontSendNotification);
         addAndMakeVisible (selector);
         addAndMakeVisible (muteButton);
         addAndMakeVisible (muteLabel);
         muteLabel.attachToComponent (&muteButton, true);
         setSize (500, 550);
-        setSize (500, selector.getHeight() + selector.getItemHeight() * 3 / 2);
+        setToRecommendedSize();
     }
 
     void paint (juce::Graphics& g) override
@@ -53,6 +54,7 @@ public:
 
     void resized() override
     {
+        const juce::ScopedValueSetter<bool> scope (isResizing, true);
         auto r = getLocalBounds();
         const int itemHeight = selector.getItemHeight();
         auto extra = r.removeFromTop (itemHeight);
@@ -62,11 +64,24 @@ public:
         selector.setBounds (r);
     }
 
+    void childBoundsChanged (juce::Component* child) override
+    {
+        if (! isResizing && child == &selector)
+            setToRecommendedSize();
+    }
+
     juce::ToggleButton muteButton { "Mute audio input" };
 
 private:
+    void setToRecommendedSize()
+    {
+        const int itemHeight = selector.getItemHeight();
+        setSize (getWidth(), selector.getHeight() + itemHeight + itemHeight / 2);
+    }
+
     juce::AudioDeviceSelectorComponent selector;
     juce::Label muteLabel { "Feedback Loop:", "Feedback Loop:" };
+    bool isResizing = false;
 };
 
 void expectReadable (const std::vector<contrast::Reading>& readings)
@@ -86,8 +101,11 @@ bool hasReading (const std::vector<contrast::Reading>& readings, const juce::Str
     return false;
 }
 
-void record (const juce::String& window, const std::vector<contrast::Reading>& readings)
+/** Notes the lowest contrast of a window in the test report (and keeps the rendering when
+    asked, see contrast::keepIfAsked). */
+void record (const juce::String& window, const juce::Image& image, const std::vector<contrast::Reading>& readings)
 {
+    contrast::keepIfAsked (window, image, readings);
     double lowest = 21.0;
     for (const auto& r : readings)
         lowest = juce::jmin (lowest, r.contrast);
@@ -117,12 +135,13 @@ TEST_F (StandaloneDialogContrast, SettingsDialogTextIsReadableAndTheMuteControlI
         for (const auto& r : readings)
             (r.what == "empty list" ? placeholders : text).push_back (r);
 
-        for (const auto* expected : { "Feedback Loop:", "Mute audio input", "Output:", "Input:", "Sample rate:",
+        for (const auto* expected : { "Feedback Loop:", "Mute audio input", "Output:", "Input:",
+                                      "Active output channels:", "Active input channels:", "Sample rate:",
                                       "Audio buffer size:", "Active MIDI inputs:", "Test" })
             EXPECT_TRUE (hasReading (text, expected)) << expected;
         EXPECT_GE (text.size(), 15u); // the above, the five boxes' texts and the channel rows
         expectReadable (text);
-        record (muted ? "settings dialog" : "settings dialog, unmuted", text);
+        record (muted ? "settings dialog" : "settings dialog, unmuted", image, readings);
 
         // The framework writes "(No MIDI inputs available)" in a fixed grey that no light
         // background lifts to 4.5:1; it is still clearly there.
@@ -171,7 +190,7 @@ TEST_P (FileChooserContrast, PathBoxFileListAndButtonsAreReadable)
 {
     // As the framework's own chooser builds it when the desktop offers none.
     const auto flags = GetParam().flags | juce::FileBrowserComponent::canSelectFiles;
-    juce::WildcardFileFilter filter ({}, {}, {});
+    juce::WildcardFileFilter filter ("*", {}, {}); // no suffix given: every file
     juce::FileBrowserComponent browser (flags, folder.getChildFile ("warm tape.zestbox"), &filter, nullptr);
     juce::Component parent;
     parent.setSize (700, 560);
@@ -199,7 +218,7 @@ TEST_P (FileChooserContrast, PathBoxFileListAndButtonsAreReadable)
     EXPECT_TRUE (sawPath);
     EXPECT_TRUE (hasReading (readings, "Cancel"));
     expectReadable (readings);
-    record (GetParam().title, readings);
+    record (GetParam().title, image, readings);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -220,8 +239,39 @@ struct AlertCase
 
 void PrintTo (const AlertCase& c, std::ostream* os) { *os << c.title; }
 
+/** An alert box measures the screen it will appear on while laying itself out; headless there is
+    none, so one 1280 x 1024 display is lent for the test's duration. */
+class ScopedVirtualDisplay
+{
+public:
+    ScopedVirtualDisplay()
+    {
+        if (! displays.displays.isEmpty())
+            return;
+        juce::Displays::Display display;
+        display.totalArea = display.userArea = { 0, 0, 1280, 1024 };
+        display.isMain = true;
+        display.scale = 1.0;
+        display.dpi = 96.0;
+        displays.displays.add (display);
+        lent = true;
+    }
+
+    ~ScopedVirtualDisplay()
+    {
+        if (lent)
+            displays.displays.clear();
+    }
+
+private:
+    juce::Displays& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
+    bool lent = false;
+};
+
 class AlertContrast : public looktest::LookTest, public ::testing::WithParamInterface<AlertCase>
 {
+protected:
+    ScopedVirtualDisplay screen;
 };
 
 TEST_P (AlertContrast, TitleMessageAndButtonsAreReadable)
@@ -244,7 +294,7 @@ TEST_P (AlertContrast, TitleMessageAndButtonsAreReadable)
 
     EXPECT_TRUE (hasReading (readings, c.buttons[0]));
     expectReadable (readings);
-    record (c.title, readings);
+    record (c.title, image, readings);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -286,7 +336,7 @@ TEST_P (OptionsMenuContrast, EveryItemIsReadableWhetherHighlightedOrNot)
                                 .withParentComponent (&parent)
                                 .withTargetScreenArea ({ 10, 10, 60, 20 })
                                 .withItemThatMustBeVisible (highlighted)
-                                .withInitiallySelectedItemId (highlighted));
+                                .withInitiallySelectedItem (highlighted));
         ASSERT_EQ (parent.getNumChildComponents(), 1);
         auto& window = *parent.getChildComponent (0);
         const auto image = contrast::snapshot (window);
@@ -298,7 +348,7 @@ TEST_P (OptionsMenuContrast, EveryItemIsReadableWhetherHighlightedOrNot)
 
         EXPECT_EQ (items.size(), 4u);
         expectReadable (items);
-        record ("options menu, sauce " + juce::String (sauce) + ", item " + juce::String (highlighted), items);
+        record ("options menu, sauce " + juce::String (sauce) + ", item " + juce::String (highlighted), image, items);
 
         juce::PopupMenu::dismissAllActiveMenus();
         deliverPostedMessages(); // the menu window goes
@@ -329,6 +379,6 @@ TEST_F (StandaloneDialogContrast, TitleBarAndOptionsButtonAreReadable)
 
     EXPECT_TRUE (hasReading (readings, "Options"));
     expectReadable (readings);
-    record ("title bar", readings);
+    record ("title bar", image, readings);
 }
 } // namespace

@@ -1,5 +1,6 @@
 // A disabled control (a band tab or a crossover slider in single-band mode, a framework control
 // that does not apply) must look inactive: drawn in the same place, but dimmed.
+#include "ContrastProbe.h"
 #include "LookTestSupport.h"
 
 #include <memory>
@@ -34,6 +35,8 @@ TEST_P (DisabledControl, IsDrawnDimmedInTheSamePlace)
 {
     const auto enabled = draw (true);
     const auto disabled = draw (false);
+    contrast::keepIfAsked (juce::String ("enabled ") + GetParam().name, enabled);
+    contrast::keepIfAsked (juce::String ("disabled ") + GetParam().name, disabled);
     ASSERT_EQ (enabled.getBounds(), disabled.getBounds());
 
     int painted = 0;
