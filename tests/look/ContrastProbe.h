@@ -104,8 +104,8 @@ inline juce::String shownText (const juce::Component& c)
 }
 
 /** Readings of every showing, enabled piece of text under root in a rendering of root: labels,
-    buttons, text editors and each row of a list box (a list box with no rows is read whole, for
-    the message it shows instead). A disabled control is meant to look inactive and is left out. */
+    buttons, text editors and each row of a list box. A disabled control is meant to look
+    inactive and is left out. */
 inline std::vector<Reading> readAll (juce::Component& root, const juce::Image& rendering)
 {
     std::vector<Reading> readings;
@@ -122,12 +122,15 @@ inline std::vector<Reading> readAll (juce::Component& root, const juce::Image& r
 
         if (auto* list = dynamic_cast<juce::ListBox*> (&c))
         {
+            // Each row right of its square lead-in (an icon or a tick box), inside the visible
+            // part of the list.
             const int rows = list->getModel() != nullptr ? list->getModel()->getNumRows() : 0;
-            if (rows == 0)
-                add (c, c.getLocalBounds().reduced (2), "empty list");
+            const auto visible = list->getViewport()->getBounds();
             for (int row = 0; row < rows; ++row)
-                if (auto* rowComponent = list->getComponentForRowNumber (row))
-                    add (*rowComponent, rowComponent->getLocalBounds(), "list row " + juce::String (row));
+            {
+                const auto area = list->getRowPosition (row, true).withTrimmedLeft (list->getRowHeight() * 3 / 2);
+                add (c, area.getIntersection (visible), "list row " + juce::String (row));
+            }
             return;
         }
 

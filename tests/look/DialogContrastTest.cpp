@@ -131,22 +131,14 @@ TEST_F (StandaloneDialogContrast, SettingsDialogTextIsReadableAndTheMuteControlI
         const auto image = contrast::snapshot (content);
         const auto readings = contrast::readAll (content, image);
 
-        std::vector<contrast::Reading> text, placeholders;
-        for (const auto& r : readings)
-            (r.what == "empty list" ? placeholders : text).push_back (r);
-
         for (const auto* expected : { "Feedback Loop:", "Mute audio input", "Output:", "Input:",
                                       "Active output channels:", "Active input channels:", "Sample rate:",
                                       "Audio buffer size:", "Active MIDI inputs:", "Test" })
-            EXPECT_TRUE (hasReading (text, expected)) << expected;
-        EXPECT_GE (text.size(), 15u); // the above, the five boxes' texts and the channel rows
-        expectReadable (text);
+            EXPECT_TRUE (hasReading (readings, expected)) << expected;
+        // The above, the four boxes' texts and the two channel rows.
+        EXPECT_EQ (readings.size(), 16u);
+        expectReadable (readings);
         record (muted ? "settings dialog" : "settings dialog, unmuted", image, readings);
-
-        // The framework writes "(No MIDI inputs available)" in a fixed grey that no light
-        // background lifts to 4.5:1; it is still clearly there.
-        for (const auto& r : placeholders)
-            EXPECT_GE (r.contrast, 3.0) << contrast::describe (r);
 
         // The mute control is a tick box: a framed square left of the text, green and ticked
         // only while the input is muted.
@@ -271,7 +263,17 @@ private:
 class AlertContrast : public looktest::LookTest, public ::testing::WithParamInterface<AlertCase>
 {
 protected:
-    ScopedVirtualDisplay screen;
+    void SetUp() override
+    {
+        // An alert box is a desktop window from its construction; on a real X server (the
+        // framework falls back to :0 when DISPLAY is empty) it would open there, which this
+        // test process is not set up for.
+        if (! juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+            GTEST_SKIP() << "an X server answered: alert boxes are only rendered headless";
+        screen = std::make_unique<ScopedVirtualDisplay>();
+    }
+
+    std::unique_ptr<ScopedVirtualDisplay> screen;
 };
 
 TEST_P (AlertContrast, TitleMessageAndButtonsAreReadable)

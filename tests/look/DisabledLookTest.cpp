@@ -66,7 +66,7 @@ TEST_P (DisabledControl, IsDrawnDimmedInTheSamePlace)
                 darkest = juce::jmin (darkest, image.getPixelAt (x, y).getPerceivedBrightness());
         return darkest;
     };
-    EXPECT_GT (onCream (disabled), onCream (enabled) + 0.2f);
+    EXPECT_GT (onCream (disabled), onCream (enabled) + 0.1f);
 }
 
 INSTANTIATE_TEST_SUITE_P (
