@@ -91,11 +91,12 @@ inline juce::Rectangle<int> textArea (const juce::Component& c)
     return c.getLocalBounds().reduced (4);
 }
 
-/** The text the component shows, or an empty string for one that shows none of its own. */
+/** The text the component shows, or an empty string for one that shows none of its own (such as
+    a label kept invisible for screen readers). */
 inline juce::String shownText (const juce::Component& c)
 {
     if (auto* label = dynamic_cast<const juce::Label*> (&c))
-        return label->getText();
+        return label->findColour (juce::Label::textColourId).isTransparent() ? juce::String() : label->getText();
     if (auto* button = dynamic_cast<const juce::Button*> (&c))
         return dynamic_cast<const juce::DrawableButton*> (&c) == nullptr ? button->getButtonText() : juce::String();
     if (auto* editor = dynamic_cast<const juce::TextEditor*> (&c))

@@ -27,6 +27,35 @@ void deliverPostedMessages()
 
 constexpr double kReadable = 4.5; // WCAG AA for body text
 
+/** Alert boxes and menus measure the screen they will appear on while laying themselves out;
+    headless there is none, so one 1280 x 1024 display is lent while this lives. */
+class ScopedVirtualDisplay
+{
+public:
+    ScopedVirtualDisplay()
+    {
+        if (! displays.displays.isEmpty())
+            return;
+        juce::Displays::Display display;
+        display.totalArea = display.userArea = { 0, 0, 1280, 1024 };
+        display.isMain = true;
+        display.scale = 1.0;
+        display.dpi = 96.0;
+        displays.displays.add (display);
+        lent = true;
+    }
+
+    ~ScopedVirtualDisplay()
+    {
+        if (lent)
+            displays.displays.clear();
+    }
+
+private:
+    juce::Displays& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
+    bool lent = false;
+};
+
 /** The Standalone's settings dialog content as the framework's wrapper builds it: the device
     selector (MIDI inputs shown, stereo pairs, advanced options shown) under a "Feedback Loop:"
     row holding the input mute toggle, on the window background colour, and as tall as the
@@ -231,35 +260,6 @@ struct AlertCase
 
 void PrintTo (const AlertCase& c, std::ostream* os) { *os << c.title; }
 
-/** An alert box measures the screen it will appear on while laying itself out; headless there is
-    none, so one 1280 x 1024 display is lent for the test's duration. */
-class ScopedVirtualDisplay
-{
-public:
-    ScopedVirtualDisplay()
-    {
-        if (! displays.displays.isEmpty())
-            return;
-        juce::Displays::Display display;
-        display.totalArea = display.userArea = { 0, 0, 1280, 1024 };
-        display.isMain = true;
-        display.scale = 1.0;
-        display.dpi = 96.0;
-        displays.displays.add (display);
-        lent = true;
-    }
-
-    ~ScopedVirtualDisplay()
-    {
-        if (lent)
-            displays.displays.clear();
-    }
-
-private:
-    juce::Displays& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
-    bool lent = false;
-};
-
 class AlertContrast : public looktest::LookTest, public ::testing::WithParamInterface<AlertCase>
 {
 protected:
@@ -313,6 +313,8 @@ INSTANTIATE_TEST_SUITE_P (
 
 class OptionsMenuContrast : public looktest::LookTest, public ::testing::WithParamInterface<int>
 {
+protected:
+    ScopedVirtualDisplay screen;
 };
 
 TEST_P (OptionsMenuContrast, EveryItemIsReadableWhetherHighlightedOrNot)
