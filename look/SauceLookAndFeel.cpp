@@ -240,6 +240,53 @@ void SauceLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectang
                    juce::Justification::centredLeft, true);
 }
 
+void SauceLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File&,
+                                           const juce::String& filename, juce::Image* icon,
+                                           const juce::String& fileSizeDescription,
+                                           const juce::String& fileTimeDescription, bool isDirectory,
+                                           bool isItemSelected, int,
+                                           juce::DirectoryContentsDisplayComponent& list)
+{
+    auto* listComponent = dynamic_cast<juce::Component*> (&list);
+    const auto colour = [&] (int id) {
+        return listComponent != nullptr ? listComponent->findColour (id) : findColour (id);
+    };
+
+    if (isItemSelected)
+        g.fillAll (colour (juce::DirectoryContentsDisplayComponent::highlightColourId));
+
+    const int textX = 32;
+    const auto iconArea = juce::Rectangle<float> (2.0f, 2.0f, (float) textX - 4.0f, (float) height - 4.0f);
+    const auto placement = juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize;
+    g.setColour (kBrown);
+    if (icon != nullptr && icon->isValid())
+        g.drawImageWithin (*icon, 2, 2, textX - 4, height - 4, placement, false);
+    else if (auto* picture = isDirectory ? getDefaultFolderImage() : getDefaultDocumentFileImage())
+        picture->drawWithin (g, iconArea, placement, 1.0f);
+
+    g.setColour (colour (isItemSelected ? juce::DirectoryContentsDisplayComponent::highlightedTextColourId
+                                        : juce::DirectoryContentsDisplayComponent::textColourId));
+    g.setFont (uiFont());
+
+    const auto column = [&] (const juce::String& text, int left, int right, juce::Justification justification) {
+        drawPixelText (g, text, juce::Rectangle<int> (left, 0, juce::jmax (0, right - left), height).toFloat(),
+                       justification, true);
+    };
+
+    if (width > 450 && ! isDirectory)
+    {
+        const int sizeX = juce::roundToInt ((float) width * 0.7f);
+        const int dateX = juce::roundToInt ((float) width * 0.8f);
+        column (filename, textX, sizeX, juce::Justification::centredLeft);
+        column (fileSizeDescription, sizeX, dateX - 8, juce::Justification::centredRight);
+        column (fileTimeDescription, dateX, width - 8, juce::Justification::centredRight);
+    }
+    else
+    {
+        column (filename, textX, width, juce::Justification::centredLeft);
+    }
+}
+
 void SauceLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool,
                                      int, int, int, int, juce::ComboBox& box)
 {

@@ -48,6 +48,16 @@ public:
                             bool hasSubMenu, const juce::String& text, const juce::String& shortcutKeyText,
                             const juce::Drawable* icon, const juce::Colour* textColour) override;
 
+    /** A file chooser's row as the base class lays it out (icon, name, and for a file in a wide
+        list its size and date), but every text in the pixel font and the row's text colour: the
+        base class writes size and date in a fixed light grey that is faint on paper and on the
+        selection colour. */
+    void drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File& file,
+                             const juce::String& filename, juce::Image* icon,
+                             const juce::String& fileSizeDescription, const juce::String& fileTimeDescription,
+                             bool isDirectory, bool isItemSelected, int itemIndex,
+                             juce::DirectoryContentsDisplayComponent& list) override;
+
     void drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown,
                        int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox& box) override;
 

@@ -226,7 +226,26 @@ TEST_P (FileChooserContrast, PathBoxFileListAndButtonsAreReadable)
     deliverPostedMessages(); // the list hears of its new contents
 
     const auto image = contrast::snapshot (dialog);
-    const auto readings = contrast::readAll (dialog, image);
+    auto readings = contrast::readAll (dialog, image);
+
+    // A file's row also gives its size and date, in columns from 70 % and 80 % of the row.
+    int fileColumns = 0;
+    for (int row = 0; row < list->getModel()->getNumRows(); ++row)
+    {
+        const auto area = dialog.getLocalArea (list, list->getRowPosition (row, true));
+        const int sizeX = area.getX() + juce::roundToInt ((float) area.getWidth() * 0.7f);
+        const int dateX = area.getX() + juce::roundToInt ((float) area.getWidth() * 0.8f);
+        for (const auto& column : { area.withLeft (sizeX).withRight (dateX - 8), area.withLeft (dateX).withTrimmedRight (8) })
+        {
+            const auto reading = contrast::read (image, column, "size or date of row " + juce::String (row));
+            if (reading.inkPixels > 0)
+            {
+                readings.push_back (reading);
+                ++fileColumns;
+            }
+        }
+    }
+    EXPECT_EQ (fileColumns, 4); // two files, each with a size and a date
 
     int rows = 0;
     bool sawPath = false;
