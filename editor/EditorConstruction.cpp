@@ -160,7 +160,8 @@ ZestboxAudioProcessorEditor::ZestboxAudioProcessorEditor (ZestboxAudioProcessor&
     }
 
     // A toggle button flips its own tick when clicked; the timer then sets tick and text from
-    // the parameter.
+    // the parameter. Its face colour and text show the state, so it needs no tick box.
+    SauceLookAndFeel::showStateOnFace (bypassButton);
     bypassButton.setButtonText (text (captions::effectActive));
     bypassButton.setColour (juce::TextButton::buttonColourId, kBypassActiveFace);
     bypassButton.onClick = [this] { bypassClicked(); };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "look/DimWhenDisabled.h"
 #include "look/Palette.h"
 #include "look/PixelCircle.h"
 
@@ -60,6 +61,7 @@ void SauceLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wi
                                          float sliderPos, float rotaryStartAngle, float rotaryEndAngle,
                                          juce::Slider& slider)
 {
+    const DimWhenDisabled dim (g, slider);
     const int cx = x + width / 2;
     const int cy = y + height / 2;
     const auto fill = slider.findColour (juce::Slider::rotarySliderFillColourId);

@@ -153,6 +153,7 @@ class ToggleFace : public ButtonLook, public ::testing::WithParamInterface<Toggl
 
 TEST_P (ToggleFace, ShowsTheStateAsTheFaceColourWithoutATickBox)
 {
+    SauceLookAndFeel::showStateOnFace (toggle);
     toggle.setToggleState (GetParam().on, juce::dontSendNotification);
     const auto image = looktest::render (kWidth, kHeight, [&] (juce::Graphics& g) {
         look.drawToggleButton (g, toggle, false, false);
@@ -177,4 +178,57 @@ TEST_P (ToggleFace, ShowsTheStateAsTheFaceColourWithoutATickBox)
 
 INSTANTIATE_TEST_SUITE_P (States, ToggleFace,
                           ::testing::Values (ToggleCase { true, 0xff7ac74f }, ToggleCase { false, 0xfffff0dc }));
+
+class TickBoxToggle : public ButtonLook, public ::testing::WithParamInterface<ToggleCase>
+{
+};
+
+TEST_P (TickBoxToggle, AnUnmarkedToggleIsATickBoxBesideItsText)
+{
+    // The framework's own toggles (the Standalone's input mute) are not marked: a 16-pixel box
+    // from x = 2, centred vertically, then brown text on nothing.
+    toggle.setToggleState (GetParam().on, juce::dontSendNotification);
+    const auto image = looktest::render (kWidth, kHeight, [&] (juce::Graphics& g) {
+        look.drawToggleButton (g, toggle, false, false);
+    });
+
+    const juce::Colour inside (GetParam().face);
+    const int top = (kHeight - 16) / 2;
+    for (int y = top; y < top + 16; ++y)
+        for (int x = 2; x < 18; ++x)
+        {
+            const bool frame = x < 4 || x >= 16 || y < top + 2 || y >= top + 14;
+            const auto pixel = image.getPixelAt (x, y);
+            if (frame)
+                ASSERT_EQ (pixel, kBrown) << x << "," << y;
+            else
+                ASSERT_TRUE (pixel == inside || (GetParam().on && pixel == kBrown)) << x << "," << y;
+        }
+
+    // The tick: five brown cells of 2 x 2 on the green, one step down and then up to the right.
+    int tick = 0;
+    for (int y = top + 2; y < top + 14; ++y)
+        for (int x = 4; x < 16; ++x)
+            tick += image.getPixelAt (x, y) == kBrown ? 1 : 0;
+    EXPECT_EQ (tick, GetParam().on ? 20 : 0);
+
+    int textPixels = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            if (x >= 2 && x < 18 && y >= top && y < top + 16)
+                continue;
+            const auto pixel = image.getPixelAt (x, y);
+            ASSERT_TRUE (pixel.isTransparent() || pixel == kBrown) << x << "," << y;
+            if (pixel == kBrown)
+            {
+                ++textPixels;
+                EXPECT_GE (x, 24);
+            }
+        }
+    EXPECT_GT (textPixels, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P (States, TickBoxToggle,
+                          ::testing::Values (ToggleCase { true, 0xff7ac74f }, ToggleCase { false, 0xfffff8e8 }));
 } // namespace

@@ -118,23 +118,25 @@ TEST_F (PopupMenuLook, SeparatorIsOneTanLineInsetByFour)
     }
 }
 
-TEST_F (PopupMenuLook, HighlightedItemFillsWithTheAccentBehindInsetBrownText)
+TEST_F (PopupMenuLook, HighlightedItemFillsWithAWashOfTheAccentBehindInsetBrownText)
 {
     constexpr int w = 100, h = 20;
+    const juce::Colour wash { 0xff8ec0e6 }; // kAccent and paper half and half
     const auto image = looktest::render (w, h, [&] (juce::Graphics& g) {
         look.drawPopupMenuItem (g, { 0, 0, w, h }, false, true, true, false, false,
                                 "Tape saturation wide", {}, nullptr, nullptr);
     });
 
-    EXPECT_EQ (image.getPixelAt (0, 0), kAccent);
-    EXPECT_EQ (image.getPixelAt (w - 1, h - 1), kAccent);
+    EXPECT_EQ (image.getPixelAt (0, 0), wash);
+    EXPECT_EQ (image.getPixelAt (w - 1, h - 1), wash);
 
     int ink = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (image.getPixelAt (x, y) != kAccent)
+            if (image.getPixelAt (x, y) != wash)
             {
                 ++ink;
+                EXPECT_EQ (image.getPixelAt (x, y), kBrown) << x << "," << y;
                 EXPECT_GE (x, 8);
                 EXPECT_LT (x, w - 8);
             }
