@@ -24,11 +24,11 @@ class RenderCutShort : public RenderFolder, public ::testing::WithParamInterface
 {
 };
 
-/** The number after "stops after " in the message, or -1. */
+/** The count of frames present, as the message gives it before "of the N frames", or -1. */
 int framesReported (const juce::String& message)
 {
-    const auto tail = message.fromFirstOccurrenceOf ("stops after ", false, false);
-    return tail.isEmpty() ? -1 : tail.getIntValue();
+    const auto before = message.upToFirstOccurrenceOf (" of the " + juce::String (kFrames) + " frames", false, false);
+    return before == message ? -1 : before.fromLastOccurrenceOf (" ", false, false).getIntValue();
 }
 
 TEST_P (RenderCutShort, FailsWithWhatItHoldsOrSalvagesExactlyThat)
@@ -42,7 +42,7 @@ TEST_P (RenderCutShort, FailsWithWhatItHoldsOrSalvagesExactlyThat)
 
     const auto failed = render ({ name, "-o", "out.wav" });
     EXPECT_EQ (failed.exitCode, kFilesFailed) << failed.output;
-    EXPECT_TRUE (failed.output.contains (name + ": damaged: the audio stops after ")) << failed.output;
+    EXPECT_TRUE (failed.output.contains (name + ": damaged: ")) << failed.output;
     EXPECT_TRUE (failed.output.contains (" of the " + juce::String (kFrames) + " frames its header promises")) << failed.output;
     EXPECT_EQ (folderContents(), before) << "nothing left behind";
 

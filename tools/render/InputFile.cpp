@@ -42,8 +42,9 @@ juce::String flacProblem (FLAC__StreamDecoderErrorStatus status)
 struct FlacCount
 {
     juce::int64 decoded = 0;
-    juce::String problem;
-    double sampleRate = 1.0;
+    juce::int64 decodedAtFirstError = -1;
+    FLAC__StreamDecoderErrorStatus firstError {};
+    bool checksumFailed = false;
 
     static FLAC__StreamDecoderWriteStatus onFrame (const FLAC__StreamDecoder*, const FLAC__Frame* frame,
                                                    const FLAC__int32* const*, void* self)
@@ -55,15 +56,30 @@ struct FlacCount
     static void onError (const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus status, void* self)
     {
         auto& count = *static_cast<FlacCount*> (self);
-        if (count.problem.isEmpty())
-            count.problem = flacProblem (status) + " at " + secondsText (count.decoded, count.sampleRate) + " s";
+        if (count.decodedAtFirstError < 0)
+        {
+            count.decodedAtFirstError = count.decoded;
+            count.firstError = status;
+        }
+    }
+
+    /** The frames that decode without a gap from the start. */
+    juce::int64 whole() const { return decodedAtFirstError >= 0 ? decodedAtFirstError : decoded; }
+
+    /** What went wrong, where a count alone does not say it: empty for a stream that simply
+        ends early (a cut file), which the decoder meets as a lost frame at the very end and
+        whose checksum cannot match. */
+    juce::String problem (juce::int64 promised) const
+    {
+        if (decodedAtFirstError >= 0 && decoded > decodedAtFirstError)
+            return flacProblem (firstError);
+        return checksumFailed && whole() >= promised ? "the decoded audio does not match the file's checksum" : juce::String();
     }
 };
 
-FlacCount countFlacFrames (const juce::File& file, double sampleRate)
+FlacCount countFlacFrames (const juce::File& file)
 {
     FlacCount count;
-    count.sampleRate = sampleRate;
     auto* decoder = FLAC__stream_decoder_new();
     if (decoder == nullptr)
         return count;
@@ -74,8 +90,7 @@ FlacCount countFlacFrames (const juce::File& file, double sampleRate)
     {
         FLAC__stream_decoder_process_until_end_of_stream (decoder);
         // finish() compares the decoded audio with the checksum the encoder stored, if any.
-        if (! FLAC__stream_decoder_finish (decoder) && count.problem.isEmpty())
-            count.problem = "the decoded audio does not match the file's checksum";
+        count.checksumFailed = ! FLAC__stream_decoder_finish (decoder);
     }
     FLAC__stream_decoder_delete (decoder);
     return count;
@@ -111,9 +126,9 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
     const auto formatName = input.reader->getFormatName();
     if (formatName == juce::FlacAudioFormat().getFormatName())
     {
-        const auto count = countFlacFrames (file, input.reader->sampleRate);
-        input.presentFrames = std::min (input.promisedFrames, count.decoded);
-        input.damage = count.problem;
+        const auto count = countFlacFrames (file);
+        input.presentFrames = std::min (input.promisedFrames, count.whole());
+        input.damage = count.problem (input.promisedFrames);
     }
     else
     {
@@ -125,10 +140,11 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
     if (input.presentFrames < input.promisedFrames)
     {
         const auto rate = input.reader->sampleRate;
-        input.damage = "the audio stops after " + juce::String (input.presentFrames) + " of the "
-                       + juce::String (input.promisedFrames) + " frames its header promises ("
-                       + secondsText (input.presentFrames, rate) + " of " + secondsText (input.promisedFrames, rate)
-                       + " s)";
+        const auto counts = juce::String (input.presentFrames) + " of the " + juce::String (input.promisedFrames)
+                            + " frames its header promises";
+        const auto seconds = " (" + secondsText (input.presentFrames, rate) + " of " + secondsText (input.promisedFrames, rate) + " s)";
+        // A decoder's own finding names the fault better than the count it leads to.
+        input.damage = (input.damage.isEmpty() ? juce::String ("the audio stops") : input.damage) + " after " + counts + seconds;
     }
     return input;
 }
