@@ -30,7 +30,8 @@ void printError (const juce::String& message)
     std::fprintf (stderr, "zestbox-render: %s\n", message.toRawUTF8());
 }
 
-/** Removes those of the folders (outermost first) that are empty, innermost first. */
+/** Removes those of the folders that are empty. They are listed outermost first, so walking
+    back empties an inner folder before its parent is looked at. */
 void removeEmptyFolders (const juce::Array<juce::File>& folders)
 {
     for (int i = folders.size(); --i >= 0;)
