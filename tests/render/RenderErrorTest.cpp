@@ -10,7 +10,7 @@ constexpr int kBadCommandLine = 2;
 struct ErrorCase
 {
     const char* name;
-    std::vector<const char*> arguments; // the test writes "in.wav" (stereo) and "mono.wav" before running
+    std::vector<const char*> arguments; // the test writes the files named in its first lines before running
     int exitCode;
     const char* message;
 };
@@ -30,6 +30,8 @@ TEST_P (RenderErrors, ExitNonZeroWithAMessageAndLeaveNothingBehind)
     file ("state.bin").replaceWithText ("<ZestboxParams/>");
     writeAudio ("quad.wav", testSignal (4, 480));
     file ("existing.wav").replaceWithText ("keep me");
+    writeAudio ("cut.wav", testSignal (2, 6500), 16);
+    truncate (file ("cut.wav"), 5000);
 
     const auto before = folderContents();
     juce::StringArray inputBytes;
@@ -62,8 +64,11 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { "PresetWithoutNumber", { "in.wav", "-o", "out.wav", "--preset", "Mayo" }, kBadCommandLine, "is not SAUCE/N" },
         ErrorCase { "ValueNotANumber", { "in.wav", "-o", "out.wav", "--set", "drive=loud" }, kBadCommandLine, "'loud' is not a number" },
         ErrorCase { "ValueOutOfRange", { "in.wav", "-o", "out.wav", "--set", "mix=101" }, kBadCommandLine, "'101' is out of range" },
-        ErrorCase { "ChoiceIndexOutOfRange", { "in.wav", "-o", "out.wav", "--set", "circuit=3" }, kBadCommandLine, "the index runs from 0 to 2" },
-        ErrorCase { "UnknownChoiceWord", { "in.wav", "-o", "out.wav", "--set", "band1_sauce=Salsa" }, kBadCommandLine, "'Salsa' is neither an index nor one of" },
+        ErrorCase { "CircuitNumberOutOfRange", { "in.wav", "-o", "out.wav", "--set", "circuit=4" }, kBadCommandLine, "'4' is not a circuit: give 1 to 3 or the circuit's name" },
+        ErrorCase { "CircuitZero", { "in.wav", "-o", "out.wav", "--set", "band2_circuit=0" }, kBadCommandLine, "'0' is not a circuit" },
+        ErrorCase { "CircuitNameOfAnotherSauce", { "in.wav", "-o", "out.wav", "--set", "circuit=fuzz", "--sauce", "Mayo" }, kBadCommandLine, "Mayo (sauce) has no circuit 'fuzz'; its circuits are 1 " },
+        ErrorCase { "UnknownChoiceWord", { "in.wav", "-o", "out.wav", "--set", "band1_sauce=Salsa" }, kBadCommandLine, "'Salsa' is not one of Ketchup, Mustard" },
+        ErrorCase { "SauceAsANumber", { "in.wav", "-o", "out.wav", "--set", "sauce=2" }, kBadCommandLine, "'2' is not one of Ketchup" },
         ErrorCase { "NotAStateFile", { "in.wav", "-o", "out.wav", "--state", "state.bin" }, kBadCommandLine, "not a Zestbox state file" },
         ErrorCase { "MissingStateFile", { "in.wav", "-o", "out.wav", "--state", "gone.bin" }, kBadCommandLine, "--state gone.bin: no such file" },
         ErrorCase { "UnknownOption", { "in.wav", "-o", "out.wav", "--loud" }, kBadCommandLine, "unknown option '--loud'" },
@@ -72,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { "OutputIsTheInput", { "in.wav", "-o", "in.wav", "--force" }, kFilesFailed, "would overwrite the input" },
         ErrorCase { "OutputIsTheInputByAnotherName", { "in.wav", "-o", "./sub/../in.wav", "--force" }, kFilesFailed, "would overwrite the input" },
         ErrorCase { "OutputExists", { "in.wav", "-o", "existing.wav" }, kFilesFailed, "existing.wav exists (--force replaces it)" },
-        ErrorCase { "OutputFolderIsAFile", { "in.wav", "mono.wav", "-o", "existing.wav" }, kBadCommandLine, "is a file, but several inputs" }),
+        ErrorCase { "OutputFolderIsAFile", { "in.wav", "mono.wav", "-o", "existing.wav" }, kBadCommandLine, "is a file, but several inputs" },
+        ErrorCase { "OutputExtensionNotWritable", { "in.wav", "-o", "out.mp3" }, kBadCommandLine, "-o out.mp3: cannot write .mp3 files; name the output .wav, .aiff or .flac" },
+        ErrorCase { "SeveralInputsToStandardOutput", { "in.wav", "mono.wav", "-o", "-" }, kBadCommandLine, "standard output takes one input file only" },
+        ErrorCase { "OutputThroughAFileOnTheWay", { "in.wav", "-o", "existing.wav/out.wav" }, kFilesFailed, "cannot be reached (Not a directory)" },
+        // A damaged file fails alone, and the folder made for its output goes again.
+        ErrorCase { "TruncatedWav", { "cut.wav", "-o", "new/deeper/out.wav" }, kFilesFailed, "cut.wav: damaged: the audio stops after 1224 of the 6500 frames its header promises (0.03 of 0.14 s); --salvage renders what is there" }),
     [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (RenderFolder, AFullDiskFailsTheFileAndLeavesNoPartialOutput)

@@ -73,11 +73,20 @@ struct DirectRun
     int latency = 0;
 };
 
+/** --set arguments as a user types them: a number in the parameter's unit, or the text a
+    choice or switch shows ("Hot Sauce", the circuit "2", "On"). */
 juce::StringArray setArguments (const std::vector<Setting>& settings)
 {
+    ZestboxAudioProcessor shown;
     juce::StringArray arguments;
     for (const auto& setting : settings)
-        arguments.addArray ({ "--set", juce::String (setting.id) + "=" + juce::String (setting.value) });
+    {
+        auto* parameter = shown.parameters.getParameter (setting.id);
+        const bool numeric = dynamic_cast<juce::AudioParameterFloat*> (parameter) != nullptr;
+        const auto value = numeric ? juce::String (setting.value)
+                                   : parameter->getText (parameter->convertTo0to1 (setting.value), 1024);
+        arguments.addArray ({ "--set", juce::String (setting.id) + "=" + value });
+    }
     return arguments;
 }
 
@@ -229,6 +238,55 @@ TEST_F (RenderFolder, PresetsAndStateFilesSoundAsInTheProcessor)
     EXPECT_EQ (differenceFromAligned (readAudio (file ("preset.wav")), fromPreset), 0.0f);
 }
 
+struct FormatCase
+{
+    const char* output;
+    const char* extraArgument;
+    const char* formatName;
+    unsigned int bits;
+    bool floatingPoint;
+};
+
+void PrintTo (const FormatCase& c, std::ostream* os) { *os << c.output; }
+
+class RenderFormats : public RenderFolder, public ::testing::WithParamInterface<FormatCase>
+{
+};
+
+TEST_P (RenderFormats, TheOutputsExtensionChoosesTheFormat)
+{
+    writeAudio ("in.wav", testSignal (2, 9000));
+    juce::StringArray arguments { "in.wav", "-o", GetParam().output };
+    if (juce::String (GetParam().extraArgument).isNotEmpty())
+        arguments.add (GetParam().extraArgument);
+    const auto run = render (arguments);
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file (GetParam().output).createInputStream()));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->getFormatName(), GetParam().formatName);
+    EXPECT_EQ (reader->bitsPerSample, GetParam().bits);
+    EXPECT_EQ (reader->usesFloatingPointData, GetParam().floatingPoint);
+
+    // Float keeps the render exactly; 24-bit PCM to within its last bit.
+    const DirectRun reference (readAudio (file ("in.wav")), {});
+    const auto rendered = readAudio (file (GetParam().output));
+    EXPECT_LE (differenceFromAligned (rendered, reference), GetParam().floatingPoint ? 0.0f : 2.0f / 8388608.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    WavAiffFlac, RenderFormats,
+    ::testing::Values (
+        FormatCase { "float.wav", "", "WAV file", 32, true },
+        FormatCase { "pcm.wav", "--pcm24", "WAV file", 24, false },
+        FormatCase { "noextension", "", "WAV file", 32, true },
+        FormatCase { "out.aiff", "", "AIFF file", 24, false },
+        FormatCase { "out.AIF", "", "AIFF file", 24, false },
+        FormatCase { "out.flac", "", "FLAC file", 24, false }),
+    [] (const auto& row) { return juce::String (row.param.output).replaceCharacter ('.', '_').toStdString(); });
+
 TEST_F (RenderFolder, ReadsAiffAndFlacAndWritesTwentyFourBitsOnRequest)
 {
     const auto input = testSignal (2, 9000);
@@ -273,5 +331,18 @@ TEST_F (RenderFolder, AFolderRenderedInParallelGivesEachFileAsRenderedAlone)
         EXPECT_TRUE (together.output.contains (name + " -> ")) << "a summary line per file";
     }
     EXPECT_EQ (file ("together").getNumberOfChildFiles (juce::File::findFiles), 4);
+    EXPECT_TRUE (together.output.contains ("made the folder " + file ("together").getFullPathName()))
+        << together.output;
+}
+
+TEST_F (RenderFolder, OneInputMakesAMissingOutputFolderAsSeveralDoAndSaysSo)
+{
+    writeAudio ("in.wav", testSignal (1, 4800));
+    const auto run = render ({ "in.wav", "-o", "new/deeper/out.wav" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (readAudio (file ("new/deeper/out.wav")).getNumChannels(), 1);
+    EXPECT_TRUE (run.output.contains ("made the folder " + file ("new").getFullPathName())) << run.output;
+    EXPECT_TRUE (run.output.contains ("made the folder " + file ("new/deeper").getFullPathName())) << run.output;
+    EXPECT_TRUE (run.output.contains (", colour ") && run.output.contains (" %, ")) << "the colour reads as the editor's percentage: " << run.output;
 }
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "processor/ZestboxAudioProcessor.h"
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 /** A fresh folder for each test, with helpers to write audio files, run zestbox-render in it and
@@ -14,9 +16,16 @@ class RenderFolder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("zestbox-render-test", {}, false);
-        ASSERT_TRUE (folder.createDirectory());
+        // mkdtemp makes the folder and fails rather than reuse one, so test processes running at
+        // the same time never share a folder.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto name = juce::String (test->test_suite_name()) + "-" + test->name();
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("zestbox-render-" + name.replaceCharacters ("/", "-") + "-XXXXXX")
+                           .getFullPathName()
+                           .toStdString();
+        ASSERT_NE (mkdtemp (pattern.data()), nullptr) << pattern;
+        folder = juce::File (pattern);
     }
 
     void TearDown() override { folder.deleteRecursively(); }
@@ -53,7 +62,8 @@ protected:
     {
         juce::AudioFormatManager formats;
         formats.registerBasicFormats();
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (source));
+        // By content, not by extension: outputs may have any name.
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (source.createInputStream()));
         if (reader == nullptr)
             return {};
         juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
@@ -76,11 +86,20 @@ protected:
     /** Runs zestbox-render through /bin/sh, after the shell commands in `prefix` (such as ulimit). */
     Run renderAfter (const juce::String& prefix, const juce::StringArray& arguments) const
     {
-        juce::String line = prefix + "; exec " + juce::String (ZESTBOX_RENDER_PATH).quoted();
+        return shell (prefix + "; exec " + renderCommandLine (arguments));
+    }
+
+    /** zestbox-render with the arguments, quoted for a shell. */
+    static juce::String renderCommandLine (const juce::StringArray& arguments)
+    {
+        juce::String line = juce::String (ZESTBOX_RENDER_PATH).quoted();
         for (const auto& argument : arguments)
             line << " " << argument.quoted();
-        return runCommand ({ "/bin/sh", "-c", line }, {});
+        return line;
     }
+
+    /** Runs a bash command line in the test's folder. */
+    Run shell (const juce::String& commandLine) const { return runCommand ({ "/bin/bash", "-c", commandLine }, {}); }
 
     /** Every file name in the folder, hidden ones too. */
     juce::StringArray folderContents() const
@@ -90,6 +109,15 @@ protected:
             names.add (entry.getRelativePathFrom (folder));
         names.sort (false);
         return names;
+    }
+
+    /** Cuts the file to its first `bytes` bytes, as an interrupted copy leaves it. */
+    static void truncate (const juce::File& target, juce::int64 bytes)
+    {
+        juce::MemoryBlock data;
+        ASSERT_TRUE (target.loadFileAsData (data));
+        ASSERT_LT (bytes, (juce::int64) data.getSize());
+        ASSERT_TRUE (target.replaceWithData (data.getData(), (size_t) bytes));
     }
 
     juce::File folder;

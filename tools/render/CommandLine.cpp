@@ -80,6 +80,8 @@ Command parseCommandLine (const juce::StringArray& arguments)
             error = flag (wantsList);
         else if (option == "--force")
             error = flag (options.force);
+        else if (option == "--salvage")
+            error = flag (options.salvage);
         else if (option == "--raw")
             error = flag (options.raw);
         else if (option == "--pcm24")
@@ -149,29 +151,39 @@ juce::String helpText()
 
 Colours audio files with Zestbox: the same processor as the plug-ins, so a
 rendered file equals the same audio through the plug-in. Reads WAV, AIFF and
-FLAC (mono or stereo); writes WAV with the input's channels and sample rate.
-One input renders to the file OUT; several inputs (or a folder of them)
-render into the folder OUT, each as NAME.wav. Files render in parallel.
+FLAC (mono or stereo) and keeps the input's channels and sample rate.
+One input renders to the file OUT, in the format its extension names (.wav,
+.aiff or .flac; WAV without one); several inputs (or a folder of them) render
+into the folder OUT, each as NAME.wav. A missing folder is made. Files render
+in parallel.
 
 Sound:
   --sauce NAME       Ketchup, Mustard, Mayo, BBQ or "Hot Sauce"
   --preset SAUCE/N   factory preset N (1 to 3) of SAUCE, e.g. Mustard/2;
                      selects the sauce too
-  --set ID=VALUE     any parameter (see --list); a number is the raw value
-                     in the parameter's unit (dB, %, Hz, 0 or 1 for a
-                     switch, the 0-based index for a choice: circuit=2 is
-                     the third circuit); a word names a choice (sauce=Mayo)
+  --set ID=VALUE     any parameter (see --list); a number is the value in
+                     the parameter's unit (dB, %, Hz), a choice is given as
+                     shown (sauce=Mayo, circuit=1 to 3, the first circuit
+                     being 1), a circuit also by its name for the sauce
+                     (circuit=tape), a switch as on/off or 1/0
   --state FILE       start from a saved state (the Standalone's
                      "Save current state..." file)
                      The state is loaded first; --sauce, --preset and --set
-                     then apply in the order given.
+                     then apply in the order given. A circuit name is read
+                     for the sauce set in the end, wherever --sauce stands.
 
 Output:
-  -o, --output OUT   output file, or folder for several inputs
-  --pcm24            24-bit PCM instead of 32-bit float
+  -o, --output OUT   output file, or folder for several inputs; a pipe or a
+                     device such as /dev/null is written to as WAV, and
+                     "-o -" writes WAV to standard output (zestbox-render
+                     in.wav -o - | aplay); a symbolic link is followed
+  --pcm24            24-bit PCM WAV instead of 32-bit float (AIFF and FLAC
+                     are always 24-bit PCM)
   --raw              keep the raw output: delayed by the processor's
                      latency and cut at the input's length
   --force            replace existing output files
+  --salvage          render what a damaged or cut-short input holds instead
+                     of failing it (nothing is added in place of the rest)
 
   Latency: by default the output is shifted back by the processor's reported
   latency, so it lines up with the input sample for sample, and the tail is
@@ -184,9 +196,15 @@ Running:
   --list             list parameters, presets and circuits, then exit
   --version, -h/--help
 
-Each output is written to a hidden temporary file beside it and renamed
+Each file gets a summary line: peaks in and out, the colour (the editor's
+colour meter averaged over the file: how far the coloured sound departs from
+the dry input, from 0 % for none to 100 %), time taken and speed.
+
+Each output file is written to a hidden temporary file beside it and renamed
 when complete: a failure never leaves a half-written file or touches an
-input. Exit status: 0 all rendered, 1 some files failed, 2 bad command line.
+input, and a file that appears at the output meanwhile is kept unless --force
+is given. Exit status: 0 all rendered, 1 some files failed, 2 bad command
+line.
 
 Zestbox is free software under the GNU General Public License, version 3.
 The editor's pixel font is "Zestbox Pixel 12", a subset of Fusion Pixel 12px

@@ -1,6 +1,7 @@
 #include "tools/render/FileRenderer.h"
 
 #include "processor/ZestboxAudioProcessor.h"
+#include "tools/render/InputFile.h"
 #include "tools/render/OutputFile.h"
 #include "tools/render/SoundSettings.h"
 
@@ -115,24 +116,23 @@ public:
 private:
     juce::String render (juce::AudioProcessor& sound)
     {
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        if (! job.input.existsAsFile())
-            return "no such file";
-        if (! job.input.hasReadAccess())
-            return "cannot be read (permission denied)";
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (job.input));
-        if (reader == nullptr)
-            return "not a WAV, AIFF or FLAC file, or damaged";
+        auto opened = openInputFile (job.input);
+        if (const auto* problem = std::get_if<juce::String> (&opened))
+            return *problem;
+        auto& input = std::get<InputFile> (opened);
+        if (! input.isWhole() && ! settings.salvage)
+            return "damaged: " + input.damage + "; --salvage renders what is there";
+        auto& reader = input.reader;
 
         const auto numChannels = (int) reader->numChannels;
         const auto sampleRate = reader->sampleRate;
-        const auto length = reader->lengthInSamples;
+        const auto length = input.presentFrames;
         if (numChannels < 1 || numChannels > 2)
             return "has " + juce::String (numChannels) + " channels; only mono and stereo files can be rendered";
         if (! (sampleRate >= 1000.0 && sampleRate <= 768000.0))
             return "has an unusable sample rate (" + juce::String (sampleRate) + " Hz)";
         report.audioSeconds = (double) length / sampleRate;
+        report.promisedSeconds = (double) input.promisedFrames / sampleRate;
 
         ZestboxAudioProcessor processor;
         if (numChannels == 1)
@@ -147,10 +147,10 @@ private:
         processor.prepareToPlay (sampleRate, settings.blockSize);
         const int latency = settings.raw ? 0 : processor.getLatencySamples();
 
-        OutputFile file (job.output, sampleRate, numChannels, settings.pcm24 ? 24 : 32);
+        OutputFile file (job.target, job.format, sampleRate, numChannels, settings.pcm24);
         if (file.openError().isNotEmpty())
-            return "cannot write " + job.output.getFullPathName() + ": " + file.openError();
-        const auto writeError = [&] { return "cannot write " + job.output.getFullPathName() + ": " + file.lastError(); };
+            return "cannot write " + outputName (job) + ": " + file.openError();
+        const auto writeError = [&] { return "cannot write " + outputName (job) + ": " + file.lastError(); };
 
         AlignedWriter aligned (file, numChannels, length, latency, sampleRate);
         juce::AudioBuffer<float> buffer (numChannels, settings.blockSize);
@@ -189,7 +189,7 @@ private:
             return writeError();
 
         report.peakOut = aligned.peak;
-        report.clipped = settings.pcm24 && aligned.peak > 1.0f;
+        report.clipped = storesIntegers (job.format, settings.pcm24) && aligned.peak > 1.0f;
         progress.store (1.0f);
         return {};
     }
@@ -217,11 +217,22 @@ RenderReport renderFile (const RenderJob& job, juce::AudioProcessor& sound, cons
     }
 }
 
+juce::String outputName (const RenderJob& job)
+{
+    return job.target.kind == OutputTarget::Kind::standardOutput ? juce::String ("standard output")
+                                                                 : job.output.getFullPathName();
+}
+
 juce::String summaryLine (const RenderJob& job, const RenderReport& report)
 {
     const auto speed = report.wallSeconds > 0.0 ? report.audioSeconds / report.wallSeconds : 0.0;
-    return job.input.getFileName() + " -> " + job.output.getFullPathName() + ": peak in " + decibelText (report.peakIn)
-           + ", out " + decibelText (report.peakOut) + ", colour " + juce::String (report.meanColour, 3) + ", "
-           + juce::String (report.wallSeconds, 2) + " s, " + juce::String (speed, 1) + "x real time"
-           + (report.clipped ? " (clipped: 24-bit PCM stops at 0 dBFS; the float default does not)" : "");
+    const auto colourPercent = juce::roundToInt (report.meanColour * 100.0);
+    const auto salvaged = report.audioSeconds < report.promisedSeconds
+                              ? " (salvaged: " + juce::String (report.audioSeconds, 2) + " of "
+                                    + juce::String (report.promisedSeconds, 2) + " s were there)"
+                              : juce::String();
+    return job.input.getFileName() + " -> " + outputName (job) + ": peak in " + decibelText (report.peakIn) + ", out "
+           + decibelText (report.peakOut) + ", colour " + juce::String (colourPercent) + " %, "
+           + juce::String (report.wallSeconds, 2) + " s, " + juce::String (speed, 1) + "x real time" + salvaged
+           + (report.clipped ? " (clipped: 24-bit PCM stops at 0 dBFS; a .wav without --pcm24 keeps the peaks)" : "");
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tools/render/OutputFormat.h"
+#include "tools/render/OutputTarget.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -7,7 +10,9 @@
 struct RenderJob
 {
     juce::File input;
-    juce::File output;
+    juce::File output;   // as the user named it (none for standard output)
+    OutputTarget target; // what is written: the end of any symbolic links
+    OutputFormat format = OutputFormat::wav;
 };
 
 struct RenderSettings
@@ -16,17 +21,19 @@ struct RenderSettings
     bool pcm24 = false;
     bool raw = false;           // keep the latency and cut at the input's length
     bool replaceExisting = false;
+    bool salvage = false;       // render what a damaged file holds instead of failing it
 };
 
 struct RenderReport
 {
     juce::String error;         // empty when the file was rendered
-    double audioSeconds = 0.0;  // length of the input
+    double audioSeconds = 0.0;  // length of the input rendered
+    double promisedSeconds = 0.0; // the length its header gives: longer when a damaged file was salvaged
     double wallSeconds = 0.0;
     float peakIn = 0.0f;
     float peakOut = 0.0f;
-    double meanColour = 0.0;    // the processor's colour level, averaged over the input
-    bool clipped = false;       // 24-bit PCM was asked for and the output went above 0 dBFS
+    double meanColour = 0.0;    // the processor's colour level (0 to 1), averaged over the input
+    bool clipped = false;       // the output stores integers and went above 0 dBFS
 };
 
 /** Renders one file through a new processor that takes every parameter value of `sound`.
@@ -37,3 +44,6 @@ RenderReport renderFile (const RenderJob& job, juce::AudioProcessor& sound, cons
 
 /** The summary line of a rendered file. */
 juce::String summaryLine (const RenderJob& job, const RenderReport& report);
+
+/** How the output is named in messages: its path, or "standard output". */
+juce::String outputName (const RenderJob& job);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <unistd.h>
 
 namespace
 {
@@ -39,7 +40,12 @@ std::vector<PlannedJob> expandInputs (const juce::StringArray& inputs)
         const auto file = resolve (input);
         if (! file.isDirectory())
         {
-            jobs.push_back ({ { file, {} }, {} });
+            jobs.push_back ({ { file, {}, {}, {} }, {} });
+            continue;
+        }
+        if (::access (file.getFullPathName().toRawUTF8(), R_OK | X_OK) != 0)
+        {
+            jobs.push_back ({ { file, {}, {}, {} }, "cannot open this folder (permission denied)" });
             continue;
         }
 
@@ -48,57 +54,105 @@ std::vector<PlannedJob> expandInputs (const juce::StringArray& inputs)
         const auto before = jobs.size();
         for (const auto& child : found)
             if (audioExtensions().contains (child.getFileExtension(), true))
-                jobs.push_back ({ { child, {} }, {} });
+                jobs.push_back ({ { child, {}, {}, {} }, {} });
         if (jobs.size() == before)
-            jobs.push_back ({ { file, {} }, "no WAV, AIFF or FLAC files in this folder" });
+            jobs.push_back ({ { file, {}, {}, {} }, "no WAV, AIFF or FLAC files in this folder" });
     }
     return jobs;
 }
+
+/** The folder and those of its parents that do not exist yet, outermost first. */
+juce::Array<juce::File> missingFoldersOf (const juce::File& folder)
+{
+    juce::Array<juce::File> missing;
+    for (auto f = folder; ! f.exists() && f != f.getParentDirectory(); f = f.getParentDirectory())
+        missing.insert (0, f);
+    return missing;
+}
+
+/** Why the job's output may not be written, or nothing. */
+juce::String outputProblem (const RenderJob& job, const std::vector<PlannedJob>& jobs, bool force,
+                            const juce::Array<juce::File>& missingFolders)
+{
+    if (job.target.kind == OutputTarget::Kind::standardOutput)
+        return {};
+    const auto& path = job.target.path;
+    for (const auto& other : jobs)
+        if (sameFile (path, other.job.input))
+            return "the output " + job.output.getFullPathName() + " would overwrite the input "
+                   + other.job.input.getFullPathName();
+    if (job.target.kind == OutputTarget::Kind::existingFile && ! force)
+        return "the output " + job.output.getFullPathName() + " exists (--force replaces it)";
+    if (job.target.isStream() && job.format != OutputFormat::wav)
+        return "the output " + job.output.getFullPathName() + " is a pipe or device, which gets WAV only";
+
+    const auto folder = path.getParentDirectory();
+    if (! folder.isDirectory() && ! missingFolders.contains (folder) && folder.exists())
+        return "the output folder " + folder.getFullPathName() + " is not a folder";
+    return {};
+}
 } // namespace
 
-std::variant<std::vector<PlannedJob>, juce::String> planJobs (const juce::StringArray& inputs,
-                                                              const juce::String& output, bool force)
+std::variant<JobPlan, juce::String> planJobs (const juce::StringArray& inputs, const juce::String& output, bool force)
 {
-    auto jobs = expandInputs (inputs);
-    const auto outputFile = resolve (output);
+    JobPlan plan;
+    plan.jobs = expandInputs (inputs);
+    auto& jobs = plan.jobs;
+    const bool toStandardOutput = output == kStandardOutputName;
+    const auto outputFile = toStandardOutput ? juce::File() : resolve (output);
     bool anyFolderInput = false;
     for (const auto& input : inputs)
         anyFolderInput = anyFolderInput || resolve (input).isDirectory();
 
     const bool intoFolder = jobs.size() > 1 || anyFolderInput || outputFile.isDirectory() || output.endsWithChar ('/');
-    if (intoFolder)
+    if (toStandardOutput)
+    {
+        if (intoFolder)
+            return juce::String ("-o -: standard output takes one input file only");
+        if (isatty (STDOUT_FILENO) != 0)
+            return juce::String ("-o -: standard output is a terminal; pipe it into a program or give a file");
+    }
+    else if (intoFolder)
     {
         if (outputFile.existsAsFile())
             return "-o " + output + ": is a file, but several inputs render into a folder";
-        if (const auto created = outputFile.createDirectory(); created.failed())
-            return "-o " + output + ": cannot create the folder: " + created.getErrorMessage();
+        plan.missingFolders = missingFoldersOf (outputFile);
     }
+    else if (! formatForName (outputFile.getFileName()))
+        return "-o " + output + ": " + unwritableExtensionMessage (outputFile.getFileName());
 
     std::map<std::string, juce::File> claimedOutputs;
     for (auto& [job, error] : jobs)
     {
-        job.output = intoFolder ? outputFile.getChildFile (job.input.getFileNameWithoutExtension() + ".wav") : outputFile;
+        if (toStandardOutput)
+        {
+            job.output = juce::File();
+            job.target = { OutputTarget::Kind::standardOutput, {} };
+            job.format = OutputFormat::wav;
+        }
+        else
+        {
+            job.output = intoFolder ? outputFile.getChildFile (job.input.getFileNameWithoutExtension() + ".wav") : outputFile;
+            job.format = formatForName (job.output.getFileName()).value_or (OutputFormat::wav);
+            const auto target = findOutputTarget (job.output);
+            if (const auto* problem = std::get_if<juce::String> (&target); problem != nullptr && error.isEmpty())
+                error = "the output " + job.output.getFullPathName() + " " + *problem;
+            else if (problem == nullptr)
+                job.target = std::get<OutputTarget> (target);
+        }
         if (error.isNotEmpty())
             continue;
 
-        for (const auto& other : jobs)
-            if (sameFile (job.output, other.job.input))
-                error = "the output " + job.output.getFullPathName() + " would overwrite the input "
-                        + other.job.input.getFullPathName();
+        if (! intoFolder && job.target.kind == OutputTarget::Kind::newFile)
+            plan.missingFolders = missingFoldersOf (job.target.path.getParentDirectory());
+        error = outputProblem (job, jobs, force, plan.missingFolders);
 
-        const auto key = canonicalPath (job.output);
-        if (error.isEmpty() && claimedOutputs.count (key) != 0)
+        const auto key = job.target.isStream() ? job.target.path.getFullPathName().toStdString() : canonicalPath (job.target.path);
+        if (error.isEmpty() && ! toStandardOutput && ! job.target.isStream() && claimedOutputs.count (key) != 0)
             error = "renders to " + job.output.getFullPathName() + " as " + claimedOutputs[key].getFileName()
                     + " does; rename one of them";
-        else if (error.isEmpty() && job.output.exists() && ! force)
-            error = "the output " + job.output.getFullPathName() + " exists (--force replaces it)";
-        else if (error.isEmpty() && ! job.output.getParentDirectory().isDirectory())
-            error = "the output folder " + job.output.getParentDirectory().getFullPathName() + " does not exist";
-        else if (error.isEmpty() && job.output.isDirectory())
-            error = "the output " + job.output.getFullPathName() + " is a folder";
-
         if (error.isEmpty())
             claimedOutputs[key] = job.input;
     }
-    return jobs;
+    return plan;
 }

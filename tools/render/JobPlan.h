@@ -12,9 +12,15 @@ struct PlannedJob
     juce::String error;
 };
 
+struct JobPlan
+{
+    std::vector<PlannedJob> jobs;
+    juce::Array<juce::File> missingFolders; // to be made before rendering, outermost first
+};
+
 /** Expands folders among the inputs into their WAV, AIFF and FLAC files and names each output:
-    OUT itself for one input file, OUT/NAME.wav otherwise (the folder is created). A job whose
-    output would replace any input, or replace a file without `force`, or repeat another job's
-    output, carries an error. Problems with OUT as a whole give a message instead of jobs. */
-std::variant<std::vector<PlannedJob>, juce::String> planJobs (const juce::StringArray& inputs,
-                                                              const juce::String& output, bool force);
+    OUT itself for one input file ("-" for standard output), OUT/NAME.wav otherwise. Outputs go
+    through symbolic links to what they point at. A job whose output would replace any input,
+    or replace a file without `force`, or repeat another job's output, carries an error.
+    Problems with OUT as a whole give a message instead of a plan. */
+std::variant<JobPlan, juce::String> planJobs (const juce::StringArray& inputs, const juce::String& output, bool force);

@@ -1,11 +1,11 @@
 #include "tools/render/Listing.h"
 
+#include "tools/render/CircuitNames.h"
 #include "tools/render/ParameterCatalogue.h"
 
 namespace
 {
 constexpr int kPresetsPerSauce = 3;
-constexpr int kCircuitsPerSauce = 3;
 
 // English readings of the preset and circuit names, in the order of the processor's tables.
 const char* const kPresetGlosses[] = {
@@ -13,16 +13,12 @@ const char* const kPresetGlosses[] = {
     "plain", "light", "garlic",             "smoky", "sweet and spicy", "charcoal-grilled",
     "mild", "medium hot", "extra hot",
 };
-const char* const kCircuitGlosses[] = {
-    "tube", "tape", "transistor",  "FET", "transformer", "tube",  "soft clip", "optical", "tube",
-    "tape", "lo-fi", "bit crush",  "hard clip", "fuzz", "tube",
-};
 } // namespace
 
 juce::String listingText (ZestboxAudioProcessor& processor)
 {
     juce::String text = "Parameters (--set ID=VALUE; a number is in the parameter's own unit, a choice takes\n"
-                        "its 0-based index or its name, a switch 0 or 1):\n";
+                        "one of the values listed, a circuit also its name below, a switch On or Off, 1 or 0):\n";
     text << plainTable (describeParameters (processor));
 
     auto* sauce = dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter ("sauce"));
@@ -43,17 +39,9 @@ juce::String listingText (ZestboxAudioProcessor& processor)
         text << "  " << presets.joinIntoString (", ") << "\n";
     }
 
-    text << "\nCircuits (--set circuit=N or bandB_circuit=N; the names depend on the sauce):\n";
+    text << "\nCircuits (--set circuit=N or circuit=NAME, the same for bandN_circuit; the names depend\n"
+            "on the sauce, whichever of --sauce and --set comes first):\n";
     for (int s = 0; s < sauces.size(); ++s)
-    {
-        juce::StringArray circuits;
-        for (int c = 0; c < kCircuitsPerSauce; ++c)
-        {
-            const auto name = ZestboxAudioProcessor::circuitName (s, c);
-            const juce::String gloss = kCircuitGlosses[s * kCircuitsPerSauce + c];
-            circuits.add (juce::String (c) + " " + name + (gloss.equalsIgnoreCase (name) ? "" : " (" + gloss + ")"));
-        }
-        text << "  " << (sauces[s] + ":").paddedRight (' ', 11) << circuits.joinIntoString (", ") << "\n";
-    }
+        text << "  " << (sauces[s] + ":").paddedRight (' ', 11) << circuits::listFor (s) << "\n";
     return text;
 }

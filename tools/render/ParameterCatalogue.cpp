@@ -4,12 +4,10 @@
 
 namespace
 {
-juce::String indexedChoices (const juce::StringArray& choices)
+/** A choice is given by the text it shows, as hosts show it ("Mayo", the circuit "3"). */
+juce::String choiceTexts (const juce::StringArray& choices)
 {
-    juce::StringArray entries;
-    for (int i = 0; i < choices.size(); ++i)
-        entries.add (choices[i] + " (" + juce::String (i) + ")");
-    return entries.joinIntoString (", ");
+    return choices.joinIntoString (", ");
 }
 
 ParameterRow describe (juce::AudioProcessorParameterWithID& parameter)
@@ -19,9 +17,9 @@ ParameterRow describe (juce::AudioProcessorParameterWithID& parameter)
     row.defaultText = parameter.getText (defaultValue, 1024);
 
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&parameter))
-        row.range = indexedChoices (choice->choices);
+        row.range = choiceTexts (choice->choices);
     else if (dynamic_cast<juce::AudioParameterBool*> (&parameter) != nullptr)
-        row.range = indexedChoices ({ parameter.getText (0.0f, 1024), parameter.getText (1.0f, 1024) });
+        row.range = parameter.getText (0.0f, 1024) + " (0), " + parameter.getText (1.0f, 1024) + " (1)";
     else if (auto* number = dynamic_cast<juce::AudioParameterFloat*> (&parameter))
     {
         row.range = parameter.getText (0.0f, 1024) + " to " + parameter.getText (1.0f, 1024);

@@ -9,7 +9,7 @@ struct ParameterRow
 {
     juce::String id;
     juce::String name;
-    juce::String range;        // "0 % to 100 %", "Ketchup (0), Mustard (1), ...", "Off (0), On (1)"
+    juce::String range;        // "0 % to 100 %", "Ketchup, Mustard, ...", "Off (0), On (1)"
     juce::String step;         // "0.1", empty for choices and switches
     juce::String defaultText;  // "62 %", "Ketchup"
 };

@@ -30,6 +30,15 @@ void printError (const juce::String& message)
     std::fprintf (stderr, "zestbox-render: %s\n", message.toRawUTF8());
 }
 
+/** Removes those of the folders that are empty. They are listed outermost first, so walking
+    back empties an inner folder before its parent is looked at. */
+void removeEmptyFolders (const juce::Array<juce::File>& folders)
+{
+    for (int i = folders.size(); --i >= 0;)
+        if (folders[i].isDirectory() && folders[i].getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*") == 0)
+            folders[i].deleteFile();
+}
+
 int renderAll (const RenderOptions& options)
 {
     ZestboxAudioProcessor sound;
@@ -39,13 +48,14 @@ int renderAll (const RenderOptions& options)
         return kExitUsage;
     }
 
-    auto plan = planJobs (options.inputs, options.output, options.force);
-    if (const auto* problem = std::get_if<juce::String> (&plan))
+    auto planned = planJobs (options.inputs, options.output, options.force);
+    if (const auto* problem = std::get_if<juce::String> (&planned))
     {
         printError (*problem);
         return kExitUsage;
     }
-    const auto& jobs = std::get<std::vector<PlannedJob>> (plan);
+    const auto& plan = std::get<JobPlan> (planned);
+    const auto& jobs = plan.jobs;
 
     TerminalProgress progressBar (! options.quiet && TerminalProgress::standardErrorIsTerminal());
     int failures = 0;
@@ -61,7 +71,20 @@ int renderAll (const RenderOptions& options)
         }
     }
 
-    const RenderSettings settings { options.blockSize, options.pcm24, options.raw, options.force };
+    const bool anyRunnable = ! runnable.empty();
+    if (anyRunnable)
+        for (const auto& folder : plan.missingFolders)
+            if (const auto made = folder.createDirectory(); made.failed())
+            {
+                printError ("-o " + options.output + ": cannot make the folder " + folder.getFullPathName() + ": "
+                            + made.getErrorMessage());
+                removeEmptyFolders (plan.missingFolders);
+                return kExitUsage;
+            }
+
+    // With -o - the audio owns standard output, so the summary lines go to standard error.
+    const bool audioOnStandardOutput = options.output == kStandardOutputName;
+    const RenderSettings settings { options.blockSize, options.pcm24, options.raw, options.force, options.salvage };
     std::vector<std::atomic<float>> progress (runnable.size());
     std::vector<RenderReport> reports (runnable.size());
     const auto threads = options.jobs > 0 ? options.jobs : (int) std::max (1u, std::thread::hardware_concurrency());
@@ -82,7 +105,7 @@ int renderAll (const RenderOptions& options)
                 progressBar.printLine ("zestbox-render: " + job.input.getFullPathName() + ": " + report.error, true);
             }
             else if (! options.quiet)
-                progressBar.printLine (summaryLine (job, report), false);
+                progressBar.printLine (summaryLine (job, report), audioOnStandardOutput);
         },
         [&]
         {
@@ -92,6 +115,15 @@ int renderAll (const RenderOptions& options)
             progressBar.show (total / (float) std::max<size_t> (1, progress.size()), finished, (int) runnable.size());
         });
     progressBar.clear();
+
+    // A folder made for outputs that all failed goes again; one that holds output is reported.
+    if (anyRunnable)
+    {
+        removeEmptyFolders (plan.missingFolders);
+        for (const auto& folder : plan.missingFolders)
+            if (folder.isDirectory() && ! options.quiet)
+                progressBar.printLine ("zestbox-render: made the folder " + folder.getFullPathName(), true);
+    }
 
     if (interrupted.load())
         return kExitInterrupted;

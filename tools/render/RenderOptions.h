@@ -24,5 +24,6 @@ struct RenderOptions
     bool pcm24 = false;
     bool raw = false;
     bool force = false;
+    bool salvage = false;
     bool quiet = false;
 };

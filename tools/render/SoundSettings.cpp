@@ -1,7 +1,10 @@
 #include "tools/render/SoundSettings.h"
 
+#include "tools/render/CircuitNames.h"
+
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <variant>
 
@@ -44,25 +47,42 @@ juce::String quoted (const juce::String& text)
     return "'" + text + "'";
 }
 
-/** The real value that `text` asks of the parameter, or a message saying why it cannot be set. */
-std::variant<float, juce::String> valueFor (juce::RangedAudioParameter& parameter, const juce::String& text)
+/** "circuit" belongs to "sauce", "band1_circuit" to "band1_sauce"; any other id to nothing. */
+juce::String sauceOfCircuit (const juce::String& id)
+{
+    if (id == "circuit")
+        return "sauce";
+    if (id.startsWith ("band") && id.endsWith ("_circuit"))
+        return id.upToLastOccurrenceOf ("_circuit", false, false) + "_sauce";
+    return {};
+}
+
+/** A circuit named by a word, waiting for the sauce it belongs to to be final. */
+struct CircuitName
+{
+    juce::String text;
+};
+
+/** The real value that `text` asks of the parameter, a circuit name to look up once the sauce
+    is known, or a message saying why it cannot be set. A choice takes the text it shows
+    ("Mayo", the circuit "3"); a switch 1 or 0, on or off; anything else a number in its unit. */
+std::variant<float, CircuitName, juce::String> valueFor (juce::RangedAudioParameter& parameter, const juce::String& text)
 {
     const auto number = strictNumber (text);
     const auto& range = parameter.getNormalisableRange();
 
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&parameter))
     {
-        if (! number)
-        {
-            if (const auto index = choiceIndexOfName (choice->choices, text))
-                return (float) *index;
-            return quoted (text) + " is neither an index nor one of " + choice->choices.joinIntoString (", ");
-        }
-        if (*number != std::floor (*number))
-            return quoted (text) + " is not a whole number";
-        if (*number < 0 || *number >= choice->choices.size())
-            return quoted (text) + " is out of range: the index runs from 0 to " + juce::String (choice->choices.size() - 1);
-        return (float) *number;
+        // "3" and "3.0" both name the circuit shown as "3".
+        const auto asTyped = number && *number == std::floor (*number) ? juce::String ((juce::int64) *number) : text;
+        if (const auto index = choiceIndexOfName (choice->choices, asTyped))
+            return (float) *index;
+        if (sauceOfCircuit (parameter.paramID).isEmpty())
+            return quoted (text) + " is not one of " + choice->choices.joinIntoString (", ");
+        if (number)
+            return quoted (text) + " is not a circuit: give " + choice->choices[0] + " to "
+                   + choice->choices[choice->choices.size() - 1] + " or the circuit's name (--list shows them)";
+        return CircuitName { text };
     }
 
     if (dynamic_cast<juce::AudioParameterBool*> (&parameter) != nullptr)
@@ -82,7 +102,11 @@ std::variant<float, juce::String> valueFor (juce::RangedAudioParameter& paramete
     return (float) *number;
 }
 
-juce::String applySet (ZestboxAudioProcessor& processor, const juce::String& assignment)
+/** Circuit names given so far, by parameter id; each is looked up in the sauce that is set
+    when every step is done, so "--set circuit=tape --sauce BBQ" means BBQ's tape. */
+using PendingCircuits = std::map<juce::String, CircuitName>;
+
+juce::String applySet (ZestboxAudioProcessor& processor, const juce::String& assignment, PendingCircuits& pending)
 {
     if (! assignment.containsChar ('='))
         return "--set: " + quoted (assignment) + " is not ID=VALUE";
@@ -96,7 +120,32 @@ juce::String applySet (ZestboxAudioProcessor& processor, const juce::String& ass
     const auto value = valueFor (*parameter, text);
     if (const auto* problem = std::get_if<juce::String> (&value))
         return "--set " + id + ": " + *problem;
-    setRealValue (*parameter, std::get<float> (value));
+    pending.erase (id);
+    if (const auto* name = std::get_if<CircuitName> (&value))
+        pending[id] = *name;
+    else
+        setRealValue (*parameter, std::get<float> (value));
+    return {};
+}
+
+juce::String sauceNameOf (ZestboxAudioProcessor& processor, const juce::String& sauceId, int sauce)
+{
+    auto* parameter = dynamic_cast<juce::AudioParameterChoice*> (processor.parameters.getParameter (sauceId));
+    return parameter != nullptr ? parameter->choices[sauce] : juce::String (sauce);
+}
+
+juce::String applyCircuitNames (ZestboxAudioProcessor& processor, const PendingCircuits& pending)
+{
+    for (const auto& [id, name] : pending)
+    {
+        const auto sauceId = sauceOfCircuit (id);
+        const auto sauce = juce::roundToInt (processor.parameters.getRawParameterValue (sauceId)->load());
+        const auto circuit = circuits::byName (sauce, name.text);
+        if (! circuit)
+            return "--set " + id + ": " + sauceNameOf (processor, sauceId, sauce) + " (" + sauceId + ") has no circuit "
+                   + quoted (name.text) + "; its circuits are " + circuits::listFor (sauce);
+        setRealValue (*processor.parameters.getParameter (id), (float) *circuit);
+    }
     return {};
 }
 
@@ -157,19 +206,23 @@ juce::String applySoundOptions (ZestboxAudioProcessor& processor, const juce::St
         if (const auto problem = loadState (processor, stateFile); problem.isNotEmpty())
             return problem;
 
+    PendingCircuits pending;
     for (const auto& step : steps)
     {
         juce::String problem;
         switch (step.kind)
         {
             case ParameterStep::Kind::sauce: problem = applySauce (processor, step.text, "--sauce"); break;
-            case ParameterStep::Kind::preset: problem = applyPreset (processor, step.text); break;
-            case ParameterStep::Kind::set: problem = applySet (processor, step.text); break;
+            case ParameterStep::Kind::preset:
+                problem = applyPreset (processor, step.text);
+                pending.erase ("circuit"); // the preset chose its own circuit
+                break;
+            case ParameterStep::Kind::set: problem = applySet (processor, step.text, pending); break;
         }
         if (problem.isNotEmpty())
             return problem;
     }
-    return {};
+    return applyCircuitNames (processor, pending);
 }
 
 void copyParameterValues (juce::AudioProcessor& from, juce::AudioProcessor& to)

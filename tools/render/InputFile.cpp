@@ -1,0 +1,150 @@
+#include "tools/render/InputFile.h"
+
+#include "tools/render/OutputTarget.h"
+
+#include <FLAC/stream_decoder.h>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+/** WAV and AIFF keep their samples in one block whose size the header states: mapping that
+    block shows how much of it the file really holds. */
+juce::int64 framesInDataBlock (juce::AudioFormat& format, const juce::File& file, juce::int64 promised)
+{
+    std::unique_ptr<juce::MemoryMappedAudioFormatReader> mapped (format.createMemoryMappedReader (file));
+    if (mapped == nullptr)
+        return promised; // a layout the mapper does not know: nothing to measure
+    if (! mapped->mapEntireFile())
+        return 0;        // the file ends before its first sample
+    return std::min (promised, mapped->getMappedSection().getEnd());
+}
+
+juce::String secondsText (juce::int64 frames, double sampleRate)
+{
+    return juce::String ((double) frames / sampleRate, 2);
+}
+
+juce::String flacProblem (FLAC__StreamDecoderErrorStatus status)
+{
+    switch (status)
+    {
+        case FLAC__STREAM_DECODER_ERROR_STATUS_LOST_SYNC: return "the FLAC stream loses its place";
+        case FLAC__STREAM_DECODER_ERROR_STATUS_BAD_HEADER: return "a FLAC frame header is broken";
+        case FLAC__STREAM_DECODER_ERROR_STATUS_FRAME_CRC_MISMATCH: return "a FLAC frame fails its checksum";
+        default: return "the FLAC stream cannot be decoded";
+    }
+}
+
+/** FLAC has no such block: decoding the whole stream once counts the frames it really holds
+    and meets any frame that fails its check. */
+struct FlacCount
+{
+    juce::int64 decoded = 0;
+    juce::int64 decodedAtFirstError = -1;
+    FLAC__StreamDecoderErrorStatus firstError {};
+    bool checksumFailed = false;
+
+    static FLAC__StreamDecoderWriteStatus onFrame (const FLAC__StreamDecoder*, const FLAC__Frame* frame,
+                                                   const FLAC__int32* const*, void* self)
+    {
+        static_cast<FlacCount*> (self)->decoded += frame->header.blocksize;
+        return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+    }
+
+    static void onError (const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus status, void* self)
+    {
+        auto& count = *static_cast<FlacCount*> (self);
+        if (count.decodedAtFirstError < 0)
+        {
+            count.decodedAtFirstError = count.decoded;
+            count.firstError = status;
+        }
+    }
+
+    /** The frames that decode without a gap from the start. */
+    juce::int64 whole() const { return decodedAtFirstError >= 0 ? decodedAtFirstError : decoded; }
+
+    /** What went wrong, where a count alone does not say it: empty for a stream that simply
+        ends early (a cut file), which the decoder meets as a lost frame at the very end and
+        whose checksum cannot match. */
+    juce::String problem (juce::int64 promised) const
+    {
+        if (decodedAtFirstError >= 0 && decoded > decodedAtFirstError)
+            return flacProblem (firstError);
+        return checksumFailed && whole() >= promised ? "the decoded audio does not match the file's checksum" : juce::String();
+    }
+};
+
+FlacCount countFlacFrames (const juce::File& file)
+{
+    FlacCount count;
+    auto* decoder = FLAC__stream_decoder_new();
+    if (decoder == nullptr)
+        return count;
+    FLAC__stream_decoder_set_md5_checking (decoder, true);
+    if (FLAC__stream_decoder_init_file (decoder, file.getFullPathName().toRawUTF8(), FlacCount::onFrame, nullptr,
+                                        FlacCount::onError, &count)
+        == FLAC__STREAM_DECODER_INIT_STATUS_OK)
+    {
+        FLAC__stream_decoder_process_until_end_of_stream (decoder);
+        // finish() compares the decoded audio with the checksum the encoder stored, if any.
+        count.checksumFailed = ! FLAC__stream_decoder_finish (decoder);
+    }
+    FLAC__stream_decoder_delete (decoder);
+    return count;
+}
+} // namespace
+
+std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
+{
+    struct stat info {};
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+    {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return "no such file";
+        if (errno == EACCES)
+            return "cannot be read (permission denied)";
+        return "cannot be read (" + systemMessage (errno) + ")";
+    }
+    if (S_ISDIR (info.st_mode))
+        return "is a folder with no WAV, AIFF or FLAC files";
+    if (::access (file.getFullPathName().toRawUTF8(), R_OK) != 0)
+        return "cannot be read (permission denied)";
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    InputFile input;
+    // By content, so a WAV named "take" or "take.audio" opens too.
+    input.reader.reset (formats.createReaderFor (file.createInputStream()));
+    if (input.reader == nullptr)
+        return "not a WAV, AIFF or FLAC file, or damaged";
+
+    input.promisedFrames = input.reader->lengthInSamples;
+    input.presentFrames = input.promisedFrames;
+    const auto formatName = input.reader->getFormatName();
+    if (formatName == juce::FlacAudioFormat().getFormatName())
+    {
+        const auto count = countFlacFrames (file);
+        input.presentFrames = std::min (input.promisedFrames, count.whole());
+        input.damage = count.problem (input.promisedFrames);
+    }
+    else
+    {
+        for (int i = 0; i < formats.getNumKnownFormats(); ++i)
+            if (formats.getKnownFormat (i)->getFormatName() == formatName)
+                input.presentFrames = framesInDataBlock (*formats.getKnownFormat (i), file, input.promisedFrames);
+    }
+
+    if (input.presentFrames < input.promisedFrames)
+    {
+        const auto rate = input.reader->sampleRate;
+        const auto counts = juce::String (input.presentFrames) + " of the " + juce::String (input.promisedFrames)
+                            + " frames its header promises";
+        const auto seconds = " (" + secondsText (input.presentFrames, rate) + " of " + secondsText (input.promisedFrames, rate) + " s)";
+        // A decoder's own finding names the fault better than the count it leads to.
+        input.damage = (input.damage.isEmpty() ? juce::String ("the audio stops") : input.damage) + " after " + counts + seconds;
+    }
+    return input;
+}
