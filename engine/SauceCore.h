@@ -66,6 +66,8 @@ public:
     /** Chooses the instruction-set build of the shaping; an unsupported level takes the baseline.
         A new core uses the best one the processor supports. */
     void useSimdLevel(SimdLevel level) noexcept { passes = &shapePasses(level); }
+    /** The name of the build in use ("baseline", "avx2" or "avx512"), for tests and diagnostics. */
+    const char* shapingBuildName() const noexcept { return passes->name; }
 
     ChannelState channels[2];
 

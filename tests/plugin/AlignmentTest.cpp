@@ -230,6 +230,7 @@ TEST (AlignmentTest, BypassModeAndGainChangesDoNotClick)
         { "output up 12 dB", "output", 0.0f, 12.0f, false },
         { "output up 12 dB, multiband", "output", 0.0f, 12.0f, true },
         { "input down 12 dB", "input_gain", 0.0f, -12.0f, false },
+        { "input down 12 dB, multiband", "input_gain", 0.0f, -12.0f, true },
         { "mix 100 to 0", "mix", 100.0f, 0.0f, false },
         { "band output up 12 dB", "band1_output", 0.0f, 12.0f, true },
         // Multiband switched on for the first time after preparation, and off after running.

@@ -104,20 +104,34 @@ TEST_P (BlockProcessingTest, LongerBlocksThanPreparedAreProcessedInPreparedChunk
 
 TEST_P (BlockProcessingTest, RecoversFromNonFiniteInputByTheNextBlock)
 {
-    auto poisoned = fixture.sine (kTestBlockSize);
-    poisoned.setSample (0, 100, std::numeric_limits<float>::quiet_NaN());
-    poisoned.setSample (1, 200, std::numeric_limits<float>::infinity());
-    fixture.process (poisoned);
+    // Bad samples in the middle, and in the last samples, which the dry delay carries over.
+    const auto poison = [this]
+    {
+        auto poisoned = fixture.sine (kTestBlockSize);
+        poisoned.setSample (0, 100, std::numeric_limits<float>::quiet_NaN());
+        poisoned.setSample (1, 200, std::numeric_limits<float>::infinity());
+        poisoned.setSample (0, kTestBlockSize - 1, -std::numeric_limits<float>::infinity());
+        poisoned.setSample (1, kTestBlockSize - 3, std::numeric_limits<float>::quiet_NaN());
+        fixture.process (poisoned);
+    };
+    poison();
 
     auto next = fixture.sine (4 * kTestBlockSize, 220.0, 0.5f, kTestBlockSize);
     auto output = fixture.processInBlocks (next, kTestBlockSize);
     EXPECT_TRUE (allFinite (output));
+    EXPECT_LT (fixture.processor.colourLevel.load(), 1.0f);
 
     // Huge but finite input stays finite too.
     auto loud = fixture.sine (kTestBlockSize, 220.0, 3.0e38f);
     fixture.process (loud);
     auto after = fixture.processInBlocks (fixture.sine (kTestBlockSize), kTestBlockSize);
     EXPECT_TRUE (allFinite (after));
+
+    // Bypassed, the input passes through the same delay.
+    setRealValue (fixture.processor, "bypass", 1.0f);
+    fixture.processor.prepareToPlay (kTestSampleRate, kTestBlockSize); // started bypassed: no fade
+    poison();
+    EXPECT_TRUE (allFinite (fixture.processInBlocks (fixture.sine (kTestBlockSize), kTestBlockSize)));
 }
 
 TEST_P (BlockProcessingTest, EmptyBlockChangesNothing)
@@ -194,6 +208,43 @@ TEST (ColourLevelTest, SaturatesAtOne)
     auto input = fixture.sine (kTestBlockSize, 220.0, 0.5f);
     fixture.process (input);
     EXPECT_EQ (fixture.processor.colourLevel.load(), 1.0f);
+}
+
+TEST (ColourLevelTest, IsTwiceTheRmsOfWhatTheSauceChanged)
+{
+    // With mix 0 the output is the delayed input times the output gain g, so out - dry is
+    // (g - 1) times the input: steady levels make the RMS exact.
+    struct Case
+    {
+        const char* what;
+        int channels;
+        float left, right, outputDb;
+    };
+    const Case cases[] = {
+        { "stereo, +6 dB", 2, 0.1f, 0.1f, 6.0f },
+        { "stereo, channels apart, -6 dB", 2, 0.1f, -0.3f, -6.0f },
+        { "mono, +3 dB", 1, 0.2f, 0.0f, 3.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        AudioFixture fixture (c.channels);
+        setRealValue (fixture.processor, "mix", 0.0f);
+        setRealValue (fixture.processor, "output", c.outputDb);
+        fixture.processor.prepareToPlay (kTestSampleRate, kTestBlockSize);
+
+        juce::AudioBuffer<float> steady (c.channels, kTestBlockSize);
+        for (int block = 0; block < 2; ++block) // the second block is past the latency's silence
+        {
+            for (int ch = 0; ch < c.channels; ++ch)
+                juce::FloatVectorOperations::fill (steady.getWritePointer (ch), ch == 0 ? c.left : c.right, kTestBlockSize);
+            fixture.process (steady);
+        }
+
+        const double g = std::pow (10.0, c.outputDb / 20.0);
+        const double meanSquare = c.channels == 2 ? (c.left * c.left + c.right * c.right) / 2.0 : c.left * c.left;
+        EXPECT_NEAR (fixture.processor.colourLevel.load(), 2.0 * std::abs (g - 1.0) * std::sqrt (meanSquare), 1.0e-5);
+    }
 }
 
 TEST (PreparationTest, LatencyIsKnownBeforePreparationAndNeverChanges)

@@ -91,6 +91,39 @@ TEST_P (PolyphaseOversamplerTest, MatchesTheFrameworkUpAndRoundTrip)
     EXPECT_LE (largestDown, kMaxDifference);
 }
 
+TEST_P (PolyphaseOversamplerTest, FallsToExactZeroSoonAfterSilence)
+{
+    // The filters' states snap to zero once they are within 1e-8, so a few blocks after the
+    // input stops, both rates are exact silence. Without the snap, and without the processor's
+    // flush-to-zero mode (not set here), the decay would ring on in denormals for good.
+    constexpr int silentBlocks = 6; // 3072 samples; the output is zero from the fourth silent block on
+    const int channels = GetParam().channels;
+    juce::AudioBuffer<float> block (channels, kMaxBlock);
+    float upPeak = 0.0f;
+    const auto roundTrip = [&]
+    {
+        auto* const* up = ours.processUp (block.getArrayOfReadPointers(), channels, kMaxBlock);
+        upPeak = 0.0f;
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < kMaxBlock * ours.getFactor(); ++i)
+                upPeak = std::max (upPeak, std::fabs (up[c][i]));
+        ours.processDown (block.getArrayOfWritePointers(), channels, kMaxBlock);
+    };
+
+    for (int b = 0; b < 4; ++b)
+    {
+        fill (block, b * kMaxBlock);
+        roundTrip();
+    }
+    for (int b = 0; b <= silentBlocks; ++b)
+    {
+        block.clear();
+        roundTrip();
+    }
+    EXPECT_EQ (upPeak, 0.0f);
+    EXPECT_EQ (block.getMagnitude (0, kMaxBlock), 0.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P (Channels, PolyphaseOversamplerTest,
                           ::testing::Values (ChannelCase { "stereo", 2 }, ChannelCase { "mono", 1 }),
                           [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
