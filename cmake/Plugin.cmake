@@ -1,4 +1,5 @@
-# The plug-in: one shared-code library (JUCE compiles once) and the three formats built from it.
+# The plug-in: one shared-code library (JUCE compiles once) and the three formats built from it:
+# the Standalone and the VST3 through the framework's wrappers, the LV2 through our own (lv2/).
 set(ZESTBOX_LV2_URI "https://zestbox.audio/plugins/zestbox")
 
 add_subdirectory(resources)
@@ -11,15 +12,14 @@ juce_add_plugin(Zestbox
   VERSION ${PROJECT_VERSION}
   PLUGIN_MANUFACTURER_CODE Zstb
   PLUGIN_CODE Zstx
-  FORMATS Standalone LV2 VST3
+  FORMATS Standalone VST3
   IS_SYNTH FALSE
   NEEDS_MIDI_INPUT FALSE
   NEEDS_MIDI_OUTPUT FALSE
   IS_MIDI_EFFECT FALSE
   EDITOR_WANTS_KEYBOARD_FOCUS FALSE
   COPY_PLUGIN_AFTER_BUILD FALSE
-  VST3_CATEGORIES Fx Distortion
-  LV2URI "${ZESTBOX_LV2_URI}")
+  VST3_CATEGORIES Fx Distortion)
 
 target_compile_definitions(Zestbox
   PUBLIC
@@ -30,9 +30,7 @@ target_compile_definitions(Zestbox
     # FLAC comes from Debian's libFLAC: Debian's JUCE leaves out the bundled copy.
     JUCE_USE_FLAC=1
     JUCE_INCLUDE_FLAC_CODE=0
-    JUCE_USE_OGGVORBIS=0
-    # Debian's JUCE ignores the LV2URI argument unless the define is given as well.
-    JucePlugin_LV2URI="${ZESTBOX_LV2_URI}")
+    JUCE_USE_OGGVORBIS=0)
 
 target_include_directories(Zestbox PUBLIC ${PROJECT_SOURCE_DIR})
 
@@ -70,15 +68,4 @@ target_compile_definitions(zestbox_shared INTERFACE $<TARGET_PROPERTY:Zestbox,CO
 # -flto=auto spreads them over the available cores.
 target_link_options(Zestbox PUBLIC -flto=auto)
 
-# The framework writes the LV2 choice labels at normalised values while the parameters carry
-# their real ranges; put the labels at the real values once the bundle data is generated.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-add_custom_command(TARGET Zestbox_LV2 POST_BUILD
-  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/lv2/correct_scale_points.py
-    $<TARGET_FILE_DIR:Zestbox_LV2>/dsp.ttl
-  VERBATIM)
-
-# Empty maintainer fields out of the LV2 data, the licence in.
-add_custom_command(TARGET Zestbox_LV2 POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DTTL=$<TARGET_FILE_DIR:Zestbox_LV2>/dsp.ttl -P ${PROJECT_SOURCE_DIR}/cmake/TidyLv2Data.cmake
-  VERBATIM)
+add_subdirectory(lv2)

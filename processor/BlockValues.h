@@ -21,7 +21,7 @@ struct GlobalValues
                  decibelsToGain (load (p.single.output)),
                  juce::jlimit (0.0f, 1.0f, load (p.mix) / 100.0f),
                  juce::jlimit (0.0f, 1.0f, load (p.single.amount) / 100.0f),
-                 isOn (p.bypass),
+                 isOn (p.bypass) || p.hostBypass.load (std::memory_order_relaxed),
                  isOn (p.multiband) };
     }
 };

@@ -38,4 +38,6 @@ struct ParameterHandles
     std::atomic<float>* multiband;
     std::atomic<float>* xoverLo;
     std::atomic<float>* xoverHi;
+    /** Set through ZestboxAudioProcessor::setHostBypass; bypasses like "bypass" does. */
+    std::atomic<bool> hostBypass { false };
 };

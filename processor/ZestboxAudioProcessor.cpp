@@ -62,6 +62,11 @@ juce::AudioProcessorParameter* ZestboxAudioProcessor::getBypassParameter() const
     return parameters.getParameter ("bypass");
 }
 
+void ZestboxAudioProcessor::setHostBypass (bool bypassed) noexcept
+{
+    handles->hostBypass.store (bypassed, std::memory_order_relaxed);
+}
+
 void ZestboxAudioProcessor::syncBandsFromSingle()
 {
     static const char* const bases[] = { "sauce", "circuit", "amount", "drive", "warmth", "brightness", "thickness", "output" };

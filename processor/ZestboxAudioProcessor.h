@@ -46,6 +46,10 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     /** "Effect Bypass" is the host's bypass button, so hosts add no bypass of their own. */
     juce::AudioProcessorParameter* getBypassParameter() const override;
+    /** A bypass switch the host keeps outside the parameters (an LV2 host's enable port): the
+        effect is bypassed, with the same crossfade, while this or "Effect Bypass" is on.
+        Lock-free; the audio thread may call it. */
+    void setHostBypass (bool bypassed) noexcept;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     static juce::String bandId (int band, const char* name);

@@ -10,11 +10,12 @@ packages=(
   libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
   libpng-dev libjpeg-dev zlib1g-dev libflac-dev
+  lv2-dev
   libgtest-dev libbenchmark-dev
   python3 python3-pil python3-fonttools python3-brotli
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(lilv-utils lv2-examples ardour xvfb x11-apps x11-utils imagemagick jackd2)
+  packages+=(lilv-utils sordi lv2-examples ardour xvfb x11-apps x11-utils imagemagick jackd2)
 fi
 
 missing=()

@@ -128,23 +128,18 @@ def check_parameters(format_name, lines):
         if abs(normal - want) > 1e-4:
             wrong_defaults.append(f"{name} {normal:g} (want {want:g})")
     check(not wrong_defaults, "defaults as declared" + (": " + "; ".join(wrong_defaults) if wrong_defaults else ""))
-    shown_wrong = [name for name, default, low, high in expected if name in found
+    shown_wrong = [f"{name} {found[name][4]:g}" for name, default, low, high in expected if name in found
                    and abs(found[name][4] - found[name][1]) > 1e-4]
-    # Ardour keeps no value of its own for LV2 patch properties: its controls show 0 until the
-    # host sets them, whatever the plug-in reports (see the LV2 note in the closing report).
-    if format_name == "LV2":
-        print(f"     note: Ardour's controls read {len(shown_wrong)} of 38 LV2 parameters away from their "
-              "defaults on a fresh insert (its property controls start at 0)", flush=True)
-    else:
-        check(not shown_wrong, "a fresh insert shows every default" + (": " + ", ".join(shown_wrong) if shown_wrong else ""))
+    check(not shown_wrong, "a fresh insert shows every default" + (": " + ", ".join(shown_wrong) if shown_wrong else ""))
 
 
 def check_renders(lines):
-    take, default, louder, bypassed, set_ = (render(lines, n) for n in ("take", "default", "output6", "bypassed", "set"))
-    if None in (take, default, louder, bypassed, set_):
+    names = ("take", "default", "output6", "bypassed", "effect_bypassed", "set")
+    take, default, louder, bypassed, effect_bypassed, set_ = (render(lines, n) for n in names)
+    if None in (take, default, louder, bypassed, effect_bypassed, set_):
         check(False, "every render was written")
         return None
-    check(all(len(c) == len(take[0]) for r in (default, louder, bypassed, set_) for c in r),
+    check(all(len(c) == len(take[0]) for r in (default, louder, bypassed, effect_bypassed, set_) for c in r),
           f"renders as long as the take ({len(take[0])} samples)")
     coloured = biggest_difference(take, default)
     check(coloured > 0.01, f"default settings colour the take (max change {coloured:.4f})")
@@ -155,9 +150,10 @@ def check_renders(lines):
           f"Output +6 dB raises the level by {gain_db:.3f} dB (largest deviation {exact:.2e})")
     lags = [best_lag(t, d) for t, d in zip(take, default)]
     check(lags == [0, 0], f"the reported latency lines the shaped signal up with the take (best lag {lags})")
-    bypass_difference = biggest_difference(take, bypassed)
-    check(bypass_difference == 0.0,
-          f"bypassed, the render equals the take sample for sample (max difference {bypass_difference:.3g})")
+    for name, render_ in (("Ardour's own bypass", bypassed), ("\"Effect Bypass\"", effect_bypassed)):
+        bypass_difference = biggest_difference(take, render_)
+        check(bypass_difference == 0.0,
+              f"bypassed by {name}, the render equals the take sample for sample (max difference {bypass_difference:.3g})")
     return set_
 
 
@@ -199,12 +195,8 @@ def main() -> int:
           "the saved session reopens without errors" + ("" if not problems else ": " + " | ".join(problems[:5])))
     values = [entry.split("|") for entry in tagged(reopened, "VALUE")]
     lost = [f"{name} {shown} (set {wanted})" for name, wanted, shown in values if abs(float(wanted) - float(shown)) > 1e-3]
-    if format_name == "LV2":
-        print("     note: Ardour keeps no LV2 property values in its session; after reopening it shows "
-              + (", ".join(lost) if lost else "the values set"), flush=True)
-    else:
-        check(len(values) == 3 and not lost, "parameter values set from Ardour survive saving and reopening"
-              + (": " + ", ".join(lost) if lost else ""))
+    check(len(values) == 3 and not lost, "parameter values set from Ardour survive saving and reopening"
+          + (": " + ", ".join(lost) if lost else ""))
     again = render(reopened, "reopened")
     if set_render is not None and again is not None:
         difference = biggest_difference(set_render, again)

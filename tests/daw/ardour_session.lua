@@ -15,7 +15,7 @@ local takeSeconds = 2
 -- host the real ones.
 local ranges = {
   ["Sauce"] = { 0, 4 }, ["Drive"] = { 0, 24 }, ["Output"] = { -12, 12 },
-  ["Multiband"] = { 0, 1 },
+  ["Multiband"] = { 0, 1 }, ["Effect Bypass"] = { 0, 1 },
 }
 -- What "create" leaves set, and "reopen" expects to find.
 local settings = { { "Sauce", 1 }, { "Drive", 12 }, { "Multiband", 1 } }
@@ -144,6 +144,10 @@ local function create ()
   plugin:to_insert ():enable (false)
   render (track, region, plugin, "bypassed")
   plugin:to_insert ():enable (true)
+  -- And through the plug-in's own "Effect Bypass", as automation or its generic control does it.
+  set (byName, "Effect Bypass", 1)
+  render (track, region, plugin, "effect_bypassed")
+  set (byName, "Effect Bypass", 0)
   for _, setting in ipairs (settings) do set (byName, setting[1], setting[2]) end
   render (track, region, plugin, "set")
 

@@ -2,6 +2,8 @@
 #include "HostCheck.h"
 #include "Settings.h"
 
+#include <cmath>
+
 namespace plugin_host
 {
 namespace
@@ -52,6 +54,27 @@ void checkBasics (PluginLoader& loader)
 
     check (plugin->getName() == loader.identity().name, "name is " + loader.identity().name);
     checkParameters (*plugin, loader.identity().format);
+
+    // An LV2 host offers the bundle's presets as programs; loading one sets its port values.
+    if (loader.identity().format == "LV2")
+    {
+        int mustardFresh = -1;
+        for (int i = 0; i < plugin->getNumPrograms(); ++i)
+            if (plugin->getProgramName (i) == juce::String::fromUTF8 ("Mustard: 清爽"))
+                mustardFresh = i;
+        if (mustardFresh >= 0)
+            plugin->setCurrentProgram (mustardFresh);
+        auto* sauce = findParameter (*plugin, "Sauce");
+        auto* drive = findParameter (*plugin, "Drive");
+        const bool applied = sauce != nullptr && drive != nullptr && std::abs (sauce->getValue() - 0.25f) < 1.0e-5f
+                             && std::abs (drive->getValue() - 8.0f / 24.0f) < 1.0e-5f;
+        check (plugin->getNumPrograms() == 15 && applied,
+               "the host lists " + juce::String (plugin->getNumPrograms()) + " presets; "
+                   + juce::String::fromUTF8 ("\"Mustard: 清爽\" sets Sauce Mustard and Drive 8 dB"));
+        prepare (*plugin, kRate, kBlock);
+        for (auto* parameter : ownParameters (*plugin))
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    }
 
     const auto [singleDifference, singleFinite] = colouring (*plugin);
     // An LV2 plug-in reports latency through an output port, which it writes while running.

@@ -17,4 +17,15 @@ void checkEditorWhileAudioRuns (PluginLoader& loader);
 
 /** The VST3 and the LV2 build give the same texts and the same output for the same settings. */
 void compareFormats (PluginLoader& vst3, PluginLoader& lv2);
+
+/** The settings saved states are made with: randomSettings with this seed. */
+constexpr int kFixtureSeed = 17;
+
+/** Saves the state of an instance set to the fixture's settings, as a host saves it (for LV2 the
+    framework's host writes the Turtle text of a state). This is how the saved-state fixtures
+    under tests/fixtures were made. */
+bool saveFixtureState (PluginLoader& loader, const juce::File& destination);
+
+/** A state saved by an earlier build (saveFixtureState) restores the sound of its settings. */
+void checkSavedState (PluginLoader& loader, const juce::File& saved);
 } // namespace plugin_host

@@ -3,6 +3,8 @@
 //   zestbox_plugin_host BUNDLE                   every check of one format
 //   zestbox_plugin_host --compare VST3 LV2       the two formats against each other
 //   zestbox_plugin_host --editor BUNDLE          the editor while audio runs (needs a display)
+//   zestbox_plugin_host --saved-state BUNDLE FILE   a state saved by an earlier build restores its sound
+//   zestbox_plugin_host --save-state BUNDLE FILE    saves such a state (how the fixtures were made)
 // Prints one line per check; the exit code is the number of failed checks.
 #include "BareDisplay.h"
 #include "Checks.h"
@@ -41,11 +43,21 @@ int main (int argc, char** argv)
         if (loader.found())
             plugin_host::checkEditorWhileAudioRuns (loader);
     }
+    else if (argc == 4 && (juce::String (argv[1]) == "--saved-state" || juce::String (argv[1]) == "--save-state"))
+    {
+        plugin_host::PluginLoader loader (bundle (2));
+        if (! loader.found())
+            return plugin_host::failureCount();
+        if (juce::String (argv[1]) == "--save-state")
+            return plugin_host::saveFixtureState (loader, bundle (3)) ? 0 : 1;
+        plugin_host::checkSavedState (loader, bundle (3));
+    }
     else
     {
         std::cerr << "usage: zestbox_plugin_host <Zestbox.vst3 or Zestbox.lv2>\n"
                      "       zestbox_plugin_host --compare <Zestbox.vst3> <Zestbox.lv2>\n"
-                     "       zestbox_plugin_host --editor <Zestbox.vst3 or Zestbox.lv2>"
+                     "       zestbox_plugin_host --editor <Zestbox.vst3 or Zestbox.lv2>\n"
+                     "       zestbox_plugin_host --saved-state|--save-state <Zestbox.vst3 or Zestbox.lv2> <file>"
                   << std::endl;
         return 2;
     }

@@ -40,12 +40,14 @@ juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInst
 
 Settings randomSettings (juce::AudioPluginInstance& plugin, int seed)
 {
+    // Drawn in the plug-in's declared order, not the host's listing order (the framework's LV2
+    // host lists by URI), so a seed gives the same settings in every format and build.
     juce::Random random (seed);
     Settings settings;
-    for (auto* parameter : ownParameters (plugin))
+    for (const auto& name : expectedParameterNames())
     {
-        const auto name = parameter->getName (100);
-        if (name == kBypassName)
+        auto* parameter = findParameter (plugin, name);
+        if (name == kBypassName || parameter == nullptr)
             continue;
         const int steps = parameter->getNumSteps();
         const float value = parameter->isDiscrete() && steps > 1 && steps <= 100

@@ -16,7 +16,8 @@ juce::StringArray expectedParameterNames();
 
 /** Random normalised values for every parameter but the bypass: choices and switches on one of
     their steps, continuous values on a grid that lies on every range's steps, so both formats
-    land on the same real value and a host's view of the value matches the plug-in's. */
+    land on the same real value and a host's view of the value matches the plug-in's. The
+    values depend on the seed alone, not on the order in which a host lists the parameters. */
 Settings randomSettings (juce::AudioPluginInstance& plugin, int seed);
 
 void applySettings (juce::AudioPluginInstance& plugin, const Settings& settings);

@@ -139,6 +139,42 @@ void checkStateIntoSecondInstance (PluginLoader& loader)
     check (difference == 0.0f, "and sounds the same sample for sample (max difference " + juce::String (difference) + ")");
 }
 
+/** What validators do: save, move every parameter, restore, and read every parameter back
+    through the host. The host must hear the restored values, not keep the moved ones. */
+void checkRestoreOverMovedValues (PluginLoader& loader)
+{
+    auto plugin = loader.create();
+    if (plugin == nullptr)
+        return;
+    const auto input = testSignal ((int) kRate / 10, kRate);
+    const auto saved = randomSettings (*plugin, 7);
+    applySettings (*plugin, saved);
+    process (*plugin, input, { kBlock });
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+
+    const auto moved = randomSettings (*plugin, 8);
+    applySettings (*plugin, moved);
+    process (*plugin, input, { kBlock });
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    process (*plugin, input, { kBlock });
+
+    juce::StringArray differing;
+    int movedCount = 0;
+    for (size_t i = 0; i < saved.size(); ++i)
+    {
+        const auto& [name, value] = saved[i];
+        movedCount += std::abs (moved[i].second - value) > 1.0e-5f ? 1 : 0;
+        auto* parameter = findParameter (*plugin, name);
+        if (parameter == nullptr || std::abs (parameter->getValue() - value) > 1.0e-5f)
+            differing.add (name + " " + (parameter != nullptr ? juce::String (parameter->getValue()) : juce::String ("missing"))
+                           + " (saved " + juce::String (value) + ")");
+    }
+    check (movedCount >= 30 && differing.isEmpty(),
+           "after save, moving " + juce::String (movedCount) + " parameters and restoring, the host reads every saved value back"
+               + (differing.isEmpty() ? juce::String() : ": " + differing.joinIntoString (", ")));
+}
+
 void checkInstantDestruction (PluginLoader& loader)
 {
     for (int i = 0; i < 3; ++i)
@@ -154,6 +190,7 @@ void checkStrictly (PluginLoader& loader)
     checkUnevenBlocks (loader);
     checkParameterChangesWhileRunning (loader);
     checkStateIntoSecondInstance (loader);
+    checkRestoreOverMovedValues (loader);
     checkInstantDestruction (loader);
 }
 } // namespace plugin_host

@@ -1,0 +1,88 @@
+// The two symbols an LV2 host looks up in the binary: the plug-in and its UI.
+#include <lv2/core/lv2.h>
+#include <lv2/state/state.h>
+#include <lv2/ui/ui.h>
+
+#include <cstring>
+
+#include "lv2/PluginInstance.h"
+#include "lv2/UiInstance.h"
+
+namespace
+{
+using zestbox_lv2::PluginInstance;
+using zestbox_lv2::UiInstance;
+
+PluginInstance& plugin (LV2_Handle handle) { return *static_cast<PluginInstance*> (handle); }
+UiInstance& ui (LV2UI_Handle handle) { return *static_cast<UiInstance*> (handle); }
+
+const LV2_State_Interface stateInterface {
+    [] (LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state, std::uint32_t, const LV2_Feature* const*) {
+        return plugin (handle).save (store, state);
+    },
+    [] (LV2_Handle handle, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state, std::uint32_t,
+        const LV2_Feature* const*) { return plugin (handle).restore (retrieve, state); },
+};
+
+const LV2_Descriptor pluginDescriptor {
+    zestbox_lv2::kPluginUri,
+    [] (const LV2_Descriptor*, double sampleRate, const char*, const LV2_Feature* const* features) -> LV2_Handle {
+        try
+        {
+            return new PluginInstance (sampleRate, features);
+        }
+        catch (...)
+        {
+            return nullptr;
+        }
+    },
+    [] (LV2_Handle handle, std::uint32_t port, void* data) { plugin (handle).connect (port, data); },
+    [] (LV2_Handle handle) { plugin (handle).activate(); },
+    [] (LV2_Handle handle, std::uint32_t numSamples) { plugin (handle).run (numSamples); },
+    [] (LV2_Handle handle) { plugin (handle).deactivate(); },
+    [] (LV2_Handle handle) { delete &plugin (handle); },
+    [] (const char* uri) -> const void* {
+        return std::strcmp (uri, LV2_STATE__interface) == 0 ? &stateInterface : nullptr;
+    },
+};
+
+// The editor has a fixed size: a host's resize request is declined.
+const LV2UI_Resize uiResize { nullptr, [] (LV2UI_Feature_Handle, int, int) { return 1; } };
+const LV2UI_Idle_Interface uiIdle { [] (LV2UI_Handle handle) { return ui (handle).idle(); } };
+
+const LV2UI_Descriptor uiDescriptor {
+    zestbox_lv2::kUiUri,
+    [] (const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write, LV2UI_Controller controller,
+        LV2UI_Widget* widget, const LV2_Feature* const* features) -> LV2UI_Handle {
+        try
+        {
+            return UiInstance::create (write, controller, widget, features).release();
+        }
+        catch (...)
+        {
+            return nullptr;
+        }
+    },
+    [] (LV2UI_Handle handle) { delete &ui (handle); },
+    [] (LV2UI_Handle handle, std::uint32_t port, std::uint32_t size, std::uint32_t format, const void* buffer) {
+        ui (handle).portEvent (port, size, format, buffer);
+    },
+    [] (const char* uri) -> const void* {
+        if (std::strcmp (uri, LV2_UI__idleInterface) == 0)
+            return &uiIdle;
+        if (std::strcmp (uri, LV2_UI__resize) == 0)
+            return &uiResize;
+        return nullptr;
+    },
+};
+} // namespace
+
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (std::uint32_t index)
+{
+    return index == 0 ? &pluginDescriptor : nullptr;
+}
+
+LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (std::uint32_t index)
+{
+    return index == 0 ? &uiDescriptor : nullptr;
+}

@@ -1,0 +1,145 @@
+#include "lv2/UiInstance.h"
+
+#include <lv2/instance-access/instance-access.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "lv2/PluginInstance.h"
+
+namespace juce
+{
+// The framework's Linux message loop step (juce_linux_Messaging.cpp): handles one queued
+// message or X event; returns false when nothing was pending.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace zestbox_lv2
+{
+namespace
+{
+// Bounds one idle call's work, so a flood of messages cannot hold the host's UI thread.
+constexpr int kMaxMessagesPerIdle = 256;
+constexpr int kFetchBlock = 4096;
+
+const void* findFeature (const LV2_Feature* const* features, const char* uri)
+{
+    for (auto* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
+        if (std::strcmp ((*feature)->URI, uri) == 0)
+            return (*feature)->data;
+    return nullptr;
+}
+
+void becomeMessageThread()
+{
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+}
+} // namespace
+
+std::unique_ptr<UiInstance> UiInstance::create (LV2UI_Write_Function write, LV2UI_Controller controller,
+                                                LV2UI_Widget* widget, const LV2_Feature* const* features)
+{
+    auto* parent = const_cast<void*> (findFeature (features, LV2_UI__parent));
+    if (parent == nullptr || write == nullptr || widget == nullptr)
+        return nullptr;
+
+    auto* handle = const_cast<void*> (findFeature (features, LV2_INSTANCE_ACCESS_URI));
+    auto* plugin = PluginInstance::isInstance (handle) ? static_cast<PluginInstance*> (handle) : nullptr;
+    std::unique_ptr<UiInstance> ui (new UiInstance (write, controller, parent, plugin,
+                                                    static_cast<const LV2UI_Resize*> (findFeature (features, LV2_UI__resize)),
+                                                    static_cast<const LV2UI_Touch*> (findFeature (features, LV2_UI__touch))));
+    *widget = ui->editor->getWindowHandle();
+    return ui;
+}
+
+UiInstance::UiInstance (LV2UI_Write_Function writeFunction, LV2UI_Controller hostController, void* parent,
+                        PluginInstance* pluginInstance, const LV2UI_Resize* resize, const LV2UI_Touch* touchFeature)
+    : write (writeFunction), controller (hostController), plugin (pluginInstance), touch (touchFeature)
+{
+    becomeMessageThread();
+    editor.reset (mirror.createEditorIfNeeded());
+    editor->setOpaque (true);
+    editor->addToDesktop (0, parent);
+    editor->setVisible (true);
+    if (resize != nullptr && resize->ui_resize != nullptr)
+        resize->ui_resize (resize->handle, editor->getWidth(), editor->getHeight());
+    mirror.addListener (this);
+}
+
+UiInstance::~UiInstance()
+{
+    becomeMessageThread();
+    mirror.removeListener (this);
+    editor.reset();
+}
+
+void UiInstance::portEvent (std::uint32_t port, std::uint32_t size, std::uint32_t format, const void* buffer)
+{
+    const int index = layout.parameterOf (port);
+    if (index < 0 || format != 0 || size != sizeof (float) || buffer == nullptr)
+        return;
+    auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (mirror.getParameters()[index]);
+    const float value = *static_cast<const float*> (buffer);
+    if (parameter == nullptr || std::isnan (value))
+        return;
+
+    becomeMessageThread();
+    const auto& range = parameter->getNormalisableRange();
+    const juce::ScopedValueSetter<bool> fromHost (takingHostValue, true);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (juce::jlimit (range.start, range.end, value)));
+}
+
+int UiInstance::idle()
+{
+    becomeMessageThread();
+    fetchAudioData();
+    for (int i = 0; i < kMaxMessagesPerIdle && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+    return 0;
+}
+
+void UiInstance::fetchAudioData()
+{
+    if (plugin == nullptr)
+        return;
+    auto& source = plugin->getProcessor();
+    // Input and output arrive in pairs, so equal pops keep the scope's two traces aligned.
+    float input[kFetchBlock], output[kFetchBlock];
+    for (int round = 0; round < 16; ++round)
+    {
+        const int count = std::min (source.inputRing.pending(), source.outputRing.pending());
+        if (count <= 0)
+            break;
+        const int n = std::min (count, kFetchBlock);
+        mirror.inputRing.push (input, source.inputRing.pop (input, n));
+        mirror.outputRing.push (output, source.outputRing.pop (output, n));
+    }
+    mirror.colourLevel.store (source.colourLevel.load());
+    mirror.hostSampleRate.store (source.hostSampleRate.load());
+}
+
+void UiInstance::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float normalised)
+{
+    if (takingHostValue)
+        return;
+    auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (mirror.getParameters()[index]);
+    if (parameter == nullptr)
+        return;
+    const float value = parameter->convertFrom0to1 (normalised);
+    write (controller, kFirstControl + (std::uint32_t) index, sizeof (float), 0, &value);
+}
+
+void UiInstance::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
+{
+    if (touch != nullptr && touch->touch != nullptr)
+        touch->touch (touch->handle, kFirstControl + (std::uint32_t) index, true);
+}
+
+void UiInstance::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index)
+{
+    if (touch != nullptr && touch->touch != nullptr)
+        touch->touch (touch->handle, kFirstControl + (std::uint32_t) index, false);
+}
+} // namespace zestbox_lv2

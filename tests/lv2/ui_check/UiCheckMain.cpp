@@ -1,0 +1,142 @@
+// The LV2 UI in a bare host of our own, on a real X display (run under xvfb-run): a parent
+// window, the resize and touch features, and no instance access, which the JUCE-based host check
+// always gives. The editor must open inside the parent, report its size, show a value the host
+// sends, survive idle calls with an empty scope, send the user's changes as port writes, and close.
+// Prints one line per check; the exit code is the number of failed checks.
+#include "lv2/UiInstance.h"
+
+#include <lv2/ui/ui.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <vector>
+
+// After the framework's headers: X11's macros would clash with names in them.
+#include <X11/Xlib.h>
+
+namespace
+{
+int failures = 0;
+
+void check (bool ok, const std::string& what)
+{
+    std::cout << (ok ? "ok   " : "FAIL ") << what << std::endl;
+    failures += ok ? 0 : 1;
+}
+
+struct Host
+{
+    std::vector<std::pair<std::uint32_t, float>> writes;
+    int width = 0, height = 0, touches = 0;
+};
+} // namespace
+
+int main()
+{
+    Display* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+    {
+        check (false, "opens the X display (run under xvfb-run)");
+        return failures;
+    }
+    // A window manager would have made these atoms, which the framework reads back unchecked;
+    // this connection stays open, so the bare server keeps them (as the plug-in host check does).
+    for (const char* name : { "WM_STATE", "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_CHANGE_STATE",
+                              "_NET_WM_PING", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_WINDOW_TYPE",
+                              "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS",
+                              "_NET_WM_ALLOWED_ACTIONS" })
+        XInternAtom (display, name, False);
+    const Window parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 800, 640, 0, 0, 0);
+    XMapWindow (display, parent);
+    XFlush (display);
+
+    Host host;
+    LV2UI_Resize resize { &host, [] (LV2UI_Feature_Handle handle, int w, int h) {
+                             static_cast<Host*> (handle)->width = w;
+                             static_cast<Host*> (handle)->height = h;
+                             return 0;
+                         } };
+    LV2UI_Touch touch { &host, [] (LV2UI_Feature_Handle handle, std::uint32_t, bool) { ++static_cast<Host*> (handle)->touches; } };
+    const LV2_Feature parentFeature { LV2_UI__parent, reinterpret_cast<void*> (parent) };
+    const LV2_Feature resizeFeature { LV2_UI__resize, &resize };
+    const LV2_Feature touchFeature { LV2_UI__touch, &touch };
+    const LV2_Feature* features[] = { &parentFeature, &resizeFeature, &touchFeature, nullptr };
+    const auto write = [] (LV2UI_Controller controller, std::uint32_t port, std::uint32_t size, std::uint32_t format, const void* buffer) {
+        if (format == 0 && size == sizeof (float))
+            static_cast<Host*> (controller)->writes.emplace_back (port, *static_cast<const float*> (buffer));
+    };
+
+    LV2UI_Widget widget = nullptr;
+    const LV2_Feature* noParent[] = { &resizeFeature, nullptr };
+    check (zestbox_lv2::UiInstance::create (write, &host, &widget, noParent) == nullptr,
+           "without a parent window the UI declines instead of opening a window of its own");
+
+    auto ui = zestbox_lv2::UiInstance::create (write, &host, &widget, features);
+    check (ui != nullptr && widget != nullptr, "opens inside the host's window, without instance access");
+    if (ui == nullptr)
+        return failures;
+    Window root = 0, windowParent = 0, *children = nullptr;
+    unsigned int numChildren = 0;
+    XQueryTree (display, (Window) reinterpret_cast<std::uintptr_t> (widget), &root, &windowParent, &children, &numChildren);
+    if (children != nullptr)
+        XFree (children);
+    check (windowParent == parent, "its window is a child of the host's");
+    check (host.width == 760 && host.height == 600, "asks the host for its size (" + std::to_string (host.width) + " x "
+                                                          + std::to_string (host.height) + ")");
+
+    // Port 7 is "drive" (the fourth control after four audio ports): a value from the host.
+    const zestbox_lv2::PortLayout layout { 38 };
+    const float drive = 14.0f;
+    ui->portEvent (zestbox_lv2::kFirstControl + 3, sizeof (float), 0, &drive);
+    for (int i = 0; i < 30; ++i) // about a second of idle calls: timers, repaints, the empty scope
+    {
+        ui->idle();
+        juce::Thread::sleep (30);
+    }
+    check (host.writes.empty(), "a value the host sent is not echoed back as a port write");
+
+    const float out = 99.0f, nan = std::nanf ("");
+    ui->portEvent (layout.latency(), sizeof (float), 0, &out);
+    ui->portEvent (zestbox_lv2::kFirstControl + 3, sizeof (float), 0, &nan);
+    ui->idle();
+    check (host.writes.empty(), "ports that are not parameters and NaN values are ignored");
+
+    // The editor is the one component on the desktop; its only knob with a 0 to 24 range is Drive.
+    juce::Slider* driveKnob = nullptr;
+    if (juce::Desktop::getInstance().getNumComponents() == 1)
+    {
+        std::function<void (juce::Component&)> find = [&] (juce::Component& component) {
+            if (auto* slider = dynamic_cast<juce::Slider*> (&component); slider != nullptr && slider->getMaximum() == 24.0)
+                driveKnob = slider;
+            for (auto* child : component.getChildren())
+                find (*child);
+        };
+        find (*juce::Desktop::getInstance().getComponent (0));
+    }
+    check (driveKnob != nullptr && driveKnob->getValue() == 14.0,
+           "the value the host sent shows in the editor (Drive knob at "
+               + (driveKnob != nullptr ? std::to_string (driveKnob->getValue()) : std::string ("none")) + ")");
+    if (driveKnob != nullptr)
+    {
+        // A press, a move to 6 dB and a release, as the mouse gives them.
+        const auto centre = driveKnob->getLocalBounds().getCentre().toFloat();
+        const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), centre,
+                                      juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                      driveKnob, driveKnob, juce::Time::getCurrentTime(), centre, juce::Time::getCurrentTime(), 1, false);
+        driveKnob->mouseDown (press);
+        driveKnob->setValue (6.0, juce::sendNotificationSync);
+        driveKnob->mouseUp (press);
+    }
+    const bool wrote = ! host.writes.empty() && host.writes.back().first == zestbox_lv2::kFirstControl + 3
+                       && host.writes.back().second == 6.0f;
+    check (wrote && host.touches == 2, "a control the user moves is written to its port (drive "
+                                           + (host.writes.empty() ? std::string ("none") : std::to_string (host.writes.back().second))
+                                           + ") inside a touch gesture (" + std::to_string (host.touches) + " touch calls)");
+    ui.reset();
+    check (true, "closes");
+    XDestroyWindow (display, parent);
+    XCloseDisplay (display);
+    return failures;
+}
