@@ -158,8 +158,11 @@ def check_apply(work: Path, renderer: Path, env):
     rendered_file = work / "rendered.wav"
     # lv2apply runs the plug-in one sample at a time; the renderer, asked for the same blocks and
     # the raw output (latency kept), computes exactly the same.
+    # The renderer names a choice by its word: sauce 2 is Mayo.
+    renderer_values = {"sauce": "Mayo"}
     code, output = run([str(renderer), str(source), "-o", str(rendered_file), "--force", "--raw", "--block", "1"]
-                       + [arg for symbol, value in settings for arg in ("--set", f"{symbol}={value}")], env)
+                       + [arg for symbol, value in settings
+                          for arg in ("--set", f"{symbol}={renderer_values.get(symbol, value)}")], env)
     if applied is None or code != 0:
         check(False, f"zestbox-render with the same settings (exit {code}): {output.strip()[:300]}")
         return

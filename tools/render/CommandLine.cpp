@@ -50,6 +50,9 @@ Command parseCommandLine (const juce::StringArray& arguments)
         const auto argument = reader.next();
         if (onlyFilesFollow || ! argument.startsWith ("-") || argument == "-")
         {
+            // An empty name (an unset shell variable) would otherwise stand for the current folder.
+            if (argument.isEmpty())
+                return UsageError { "an input is an empty name (an unset variable?)" };
             options.inputs.add (argument);
             continue;
         }
