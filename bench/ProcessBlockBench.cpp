@@ -52,7 +52,7 @@ void oversamplersOnlyBench (benchmark::State& state, int count)
     std::vector<std::unique_ptr<Oversampling>> oversamplers;
     for (int i = 0; i < count; ++i)
     {
-        oversamplers.push_back (std::make_unique<Oversampling> (2, 4, Oversampling::filterHalfBandPolyphaseIIR, true, false));
+        oversamplers.push_back (std::make_unique<Oversampling> (2, ZestboxAudioProcessor::kOversamplingStages, Oversampling::filterHalfBandPolyphaseIIR, true, false));
         oversamplers.back()->initProcessing (kBenchBlockSize);
     }
 
@@ -77,7 +77,7 @@ void ownOversamplersOnlyBench (benchmark::State& state, int count)
 {
     std::vector<sauce::PolyphaseOversampler> oversamplers ((size_t) count);
     for (auto& oversampler : oversamplers)
-        oversampler.prepare (designHalfBandStages (4), kBenchBlockSize);
+        oversampler.prepare (designHalfBandStages (ZestboxAudioProcessor::kOversamplingStages), kBenchBlockSize);
 
     juce::AudioBuffer<float> buffer (kBenchChannels, kBenchBlockSize);
     fillWithMusic (buffer, 0);

@@ -5,8 +5,6 @@
 
 namespace
 {
-constexpr int kOversamplingStages = 4; // 16x
-
 std::unique_ptr<sauce::PolyphaseOversampler> makeOversampler()
 {
     return std::make_unique<sauce::PolyphaseOversampler>();

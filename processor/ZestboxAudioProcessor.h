@@ -65,9 +65,18 @@ public:
 
     static constexpr int kNumBands = 3;
 
+    /** The shaping runs this many 2x oversampling stages deep (16x). */
+    static constexpr int kOversamplingStages = 4;
+    static constexpr int kOversamplingFactor = 1 << kOversamplingStages;
+
     /** The latency reported to the host, in samples at any rate: the delay that best lines the
-        oversampled, shaped signal up with its input. Every dry signal is delayed by it too. */
+        oversampled, shaped signal up with its input. Every dry signal is delayed by it too.
+        Measured for the 16x design: with a nearly linear sauce blended 50/50 with the input
+        delayed by it, 6 samples gives the flattest response from 40 Hz to a third of the rate
+        (AlignmentTest.BlendsOfANearlyLinearSauceAreFlat; ZESTBOX_PRINT_RESPONSE=1 prints it). */
     static constexpr int kLatencySamples = 6;
+    static_assert (kOversamplingStages == 4,
+                   "kLatencySamples was measured for four oversampling stages: measure it again for the new design");
 
     std::atomic<float> colourLevel { 0.0f };
     juce::AudioProcessorValueTreeState parameters;
@@ -109,7 +118,7 @@ private:
     void publishBypassed (int numSamples) noexcept;
 
     sauce::SauceCore singleCore;
-    // The framework's 16x polyphase IIR design (four 2x stages), run by our vector oversampler.
+    // The framework's polyphase IIR design of kOversamplingStages 2x stages, run by our vector oversampler.
     std::vector<Oversampler::StageCoefficients> oversamplerDesign;
     std::unique_ptr<Oversampler> singleOversampler;
     ThreeBandCrossover crossover;
