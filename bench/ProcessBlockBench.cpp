@@ -100,7 +100,7 @@ void ownOversamplersOnlyBench (benchmark::State& state, int count)
 bool registerChainBenchmarks()
 {
     for (int sauce = 0; sauce < (int) kSauceRows.size(); ++sauce)
-        for (int circuit = 0; circuit < 3; ++circuit)
+        for (int circuit = 0; circuit < sauce::kCircuitsPerSauce; ++circuit)
             for (const bool multiband : { false, true })
             {
                 const std::string name = (multiband ? "Multiband/" : "SingleBand/") + sauceCircuitName (sauce, circuit);
