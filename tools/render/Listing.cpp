@@ -2,22 +2,8 @@
 
 #include "tools/render/ParameterCatalogue.h"
 
-namespace
-{
-constexpr int kPresetsPerSauce = 3;
-constexpr int kCircuitsPerSauce = 3;
-
-// English readings of the preset and circuit names, in the order of the processor's tables.
-const char* const kPresetGlosses[] = {
-    "classic", "thick", "slightly sweet",   "pungent", "fresh", "honey mustard",
-    "plain", "light", "garlic",             "smoky", "sweet and spicy", "charcoal-grilled",
-    "mild", "medium hot", "extra hot",
-};
-const char* const kCircuitGlosses[] = {
-    "tube", "tape", "transistor",  "FET", "transformer", "tube",  "soft clip", "optical", "tube",
-    "tape", "lo-fi", "bit crush",  "hard clip", "fuzz", "tube",
-};
-} // namespace
+#include "processor/CircuitNames.h"
+#include "processor/FactoryPresets.h"
 
 juce::String listingText (ZestboxAudioProcessor& processor)
 {
@@ -38,8 +24,9 @@ juce::String listingText (ZestboxAudioProcessor& processor)
     {
         juce::StringArray presets;
         for (int p = 0; p < kPresetsPerSauce; ++p)
-            presets.add (sauces[s] + "/" + juce::String (p + 1) + " " + ZestboxAudioProcessor::presetName (s, p) + " ("
-                         + kPresetGlosses[s * kPresetsPerSauce + p] + ")");
+            if (const auto* preset = findFactoryPreset (s, p))
+                presets.add (sauces[s] + "/" + juce::String (p + 1) + " " + juce::String::fromUTF8 (preset->caption) + " ("
+                             + preset->englishName + ")");
         text << "  " << presets.joinIntoString (", ") << "\n";
     }
 
@@ -47,11 +34,14 @@ juce::String listingText (ZestboxAudioProcessor& processor)
     for (int s = 0; s < sauces.size(); ++s)
     {
         juce::StringArray circuits;
-        for (int c = 0; c < kCircuitsPerSauce; ++c)
+        for (int c = 0; c < sauce::kCircuitsPerSauce; ++c)
         {
-            const auto name = ZestboxAudioProcessor::circuitName (s, c);
-            const juce::String gloss = kCircuitGlosses[s * kCircuitsPerSauce + c];
-            circuits.add (juce::String (c) + " " + name + (gloss.equalsIgnoreCase (name) ? "" : " (" + gloss + ")"));
+            const auto* names = findCircuitName (s, c);
+            if (names == nullptr)
+                continue;
+            const auto name = juce::String::fromUTF8 (names->caption);
+            const juce::String english = names->englishName;
+            circuits.add (juce::String (c) + " " + name + (english.equalsIgnoreCase (name) ? "" : " (" + english + ")"));
         }
         text << "  " << (sauces[s] + ":").paddedRight (' ', 11) << circuits.joinIntoString (", ") << "\n";
     }
