@@ -7,6 +7,7 @@
 
 #include "bench/BenchSettings.h"
 #include "bench/BenchSupport.h"
+#include "bench/SimdChoice.h"
 #include "engine/PolyphaseOversampler.h"
 #include "processor/HalfBandDesign.h"
 
@@ -31,6 +32,7 @@ void processBlockBench (benchmark::State& state, bool multiband, int sauce, int 
 {
     juce::ScopedJuceInitialiser_GUI juce;
     ZestboxAudioProcessor processor;
+    processor.useSimdLevel (benchSimdLevel());
     selectSauce (processor, multiband, sauce, circuit);
     processor.prepareToPlay (kBenchSampleRate, kBenchBlockSize);
 

@@ -77,6 +77,13 @@ void ZestboxAudioProcessor::syncBandsFromSingle()
     }
 }
 
+void ZestboxAudioProcessor::useSimdLevel (sauce::SimdLevel level) noexcept
+{
+    singleCore.useSimdLevel (level);
+    for (auto& core : bandCores)
+        core.useSimdLevel (level);
+}
+
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new ZestboxAudioProcessor();

@@ -56,6 +56,9 @@ public:
     void applyPresetWithPrefix (int sauce, int preset, const juce::String& prefix);
     /** Copies the single-band sauce, circuit and six controls into all three bands. */
     void syncBandsFromSingle();
+    /** Runs every path's shaping with one instruction-set build, for benchmarks and checks; an
+        unsupported level takes the baseline. A new processor uses the best the machine has. */
+    void useSimdLevel (sauce::SimdLevel level) noexcept;
 
     static const char* const kMix;
     static const char* const kInputGain;

@@ -135,6 +135,7 @@ private:
         report.audioSeconds = (double) length / sampleRate;
 
         ZestboxAudioProcessor processor;
+        processor.useSimdLevel (settings.simd);
         if (numChannels == 1)
         {
             juce::AudioProcessor::BusesLayout mono;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ShapePasses.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -16,6 +18,7 @@ struct RenderSettings
     bool pcm24 = false;
     bool raw = false;           // keep the latency and cut at the input's length
     bool replaceExisting = false;
+    sauce::SimdLevel simd = sauce::bestSimdLevel();
 };
 
 struct RenderReport

@@ -61,7 +61,7 @@ int renderAll (const RenderOptions& options)
         }
     }
 
-    const RenderSettings settings { options.blockSize, options.pcm24, options.raw, options.force };
+    const RenderSettings settings { options.blockSize, options.pcm24, options.raw, options.force, options.simd };
     std::vector<std::atomic<float>> progress (runnable.size());
     std::vector<RenderReport> reports (runnable.size());
     const auto threads = options.jobs > 0 ? options.jobs : (int) std::max (1u, std::thread::hardware_concurrency());

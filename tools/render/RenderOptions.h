@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ShapePasses.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -25,4 +27,5 @@ struct RenderOptions
     bool raw = false;
     bool force = false;
     bool quiet = false;
+    sauce::SimdLevel simd = sauce::bestSimdLevel(); // the shaping build (--simd, for checks)
 };
