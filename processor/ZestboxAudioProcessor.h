@@ -74,9 +74,10 @@ public:
 
     /** The latency reported to the host, in samples at any rate: the delay that best lines the
         oversampled, shaped signal up with its input. Every dry signal is delayed by it too.
-        Measured for the 16x design: with a nearly linear sauce blended 50/50 with the input
-        delayed by it, 6 samples gives the flattest response from 40 Hz to a third of the rate
-        (AlignmentTest.BlendsOfANearlyLinearSauceAreFlat; ZESTBOX_PRINT_RESPONSE=1 prints it). */
+        Measured for the 16x design: the whole-sample delay nearest the oversampler's phase delay
+        across the audio band. AlignmentTest.BlendsOfANearlyLinearSauceAreFlat checks that a
+        blend of a nearly linear sauce with the input delayed by it stays flat within 1 dB
+        (ZESTBOX_PRINT_RESPONSE=1 prints the response). */
     static constexpr int kLatencySamples = 6;
     static_assert (kOversamplingStages == 4,
                    "kLatencySamples was measured for four oversampling stages: measure it again for the new design");
