@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "bench/BenchSettings.h"
+#include "bench/SimdChoice.h"
+#include "engine/SimdLevelName.h"
 
 namespace
 {
@@ -83,6 +85,18 @@ public:
                 std::printf (" %15.2f", ns / oversamplers);
             std::printf ("\n");
         }
+
+        bool headed = false;
+        for (const auto& name : order)
+        {
+            if (! startsWith (name, kShapingPrefix))
+                continue;
+            if (! headed)
+                std::printf ("\nThe shaping alone: ns per oversampled sample of one channel (%dx).\n%-34s %12s\n",
+                             kBenchOversampling, "row", "ns/sample");
+            headed = true;
+            std::printf ("%-34s %12.2f\n", name.c_str(), find (name) / (kBenchBlockSize * kBenchOversampling));
+        }
     }
 
 private:
@@ -93,12 +107,20 @@ private:
 
 int main (int argc, char** argv)
 {
+    if (const auto problem = takeSimdOption (argc, argv); ! problem.empty())
+    {
+        std::fprintf (stderr, "zestbox_bench: %s\n", problem.c_str());
+        return 2;
+    }
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
     // Colour codes only on a terminal, so redirected output stays plain text.
     SummaryReporter reporter (isatty (STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                      : benchmark::ConsoleReporter::OO_Tabular);
+    std::printf ("Shaping build: %s (%s)\n", sauce::simdLevelName (benchSimdLevel()),
+                 isBenchSimdLevelForced() ? "chosen with --simd" : "the best this processor runs; --simd baseline|avx2|avx512 chooses");
+    std::fflush (stdout);
     benchmark::RunSpecifiedBenchmarks (&reporter);
     reporter.printSummary();
     benchmark::Shutdown();

@@ -5,16 +5,17 @@
 #include <array>
 #include <string>
 
+#include "engine/Sauce.h"
 #include "processor/ZestboxAudioProcessor.h"
 
 struct SauceRow
 {
     const char* sauce;
-    std::array<const char*, 3> circuits;
+    std::array<const char*, sauce::kCircuitsPerSauce> circuits;
 };
 
 /** Plain ASCII names for row labels, in sauce and circuit index order. */
-inline const std::array<SauceRow, 5> kSauceRows { {
+inline const std::array<SauceRow, sauce::kNumSauces> kSauceRows { {
     { "Ketchup", { "tube", "tape", "transistor" } },
     { "Mustard", { "FET", "transformer", "tube" } },
     { "Mayo", { "softclip", "optical", "tube" } },

@@ -7,6 +7,7 @@
 
 #include "bench/BenchSettings.h"
 #include "bench/BenchSupport.h"
+#include "bench/SimdChoice.h"
 #include "engine/PolyphaseOversampler.h"
 #include "processor/HalfBandDesign.h"
 
@@ -31,6 +32,7 @@ void processBlockBench (benchmark::State& state, bool multiband, int sauce, int 
 {
     juce::ScopedJuceInitialiser_GUI juce;
     ZestboxAudioProcessor processor;
+    processor.useSimdLevel (benchSimdLevel());
     selectSauce (processor, multiband, sauce, circuit);
     processor.prepareToPlay (kBenchSampleRate, kBenchBlockSize);
 
@@ -52,7 +54,7 @@ void oversamplersOnlyBench (benchmark::State& state, int count)
     std::vector<std::unique_ptr<Oversampling>> oversamplers;
     for (int i = 0; i < count; ++i)
     {
-        oversamplers.push_back (std::make_unique<Oversampling> (2, 4, Oversampling::filterHalfBandPolyphaseIIR, true, false));
+        oversamplers.push_back (std::make_unique<Oversampling> (2, ZestboxAudioProcessor::kOversamplingStages, Oversampling::filterHalfBandPolyphaseIIR, true, false));
         oversamplers.back()->initProcessing (kBenchBlockSize);
     }
 
@@ -77,7 +79,7 @@ void ownOversamplersOnlyBench (benchmark::State& state, int count)
 {
     std::vector<sauce::PolyphaseOversampler> oversamplers ((size_t) count);
     for (auto& oversampler : oversamplers)
-        oversampler.prepare (designHalfBandStages (4), kBenchBlockSize);
+        oversampler.prepare (designHalfBandStages (ZestboxAudioProcessor::kOversamplingStages), kBenchBlockSize);
 
     juce::AudioBuffer<float> buffer (kBenchChannels, kBenchBlockSize);
     fillWithMusic (buffer, 0);
@@ -100,7 +102,7 @@ void ownOversamplersOnlyBench (benchmark::State& state, int count)
 bool registerChainBenchmarks()
 {
     for (int sauce = 0; sauce < (int) kSauceRows.size(); ++sauce)
-        for (int circuit = 0; circuit < 3; ++circuit)
+        for (int circuit = 0; circuit < sauce::kCircuitsPerSauce; ++circuit)
             for (const bool multiband : { false, true })
             {
                 const std::string name = (multiband ? "Multiband/" : "SingleBand/") + sauceCircuitName (sauce, circuit);

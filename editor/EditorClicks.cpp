@@ -3,6 +3,7 @@
 #include "editor/ZestboxAudioProcessorEditor.h"
 
 #include "editor/ChoiceValue.h"
+#include "processor/FactoryPresets.h"
 #include "processor/ParameterWriter.h"
 
 void ZestboxAudioProcessorEditor::sauceClicked (int sauce)
@@ -25,7 +26,7 @@ void ZestboxAudioProcessorEditor::presetClicked (int preset)
     }
 
     const int sauce = choiceIndex (rawValue (sauceId));
-    if (sauce >= 0 && sauce <= 4 && preset >= 0 && preset <= 2)
+    if (findFactoryPreset (sauce, preset) != nullptr)
         audioProcessor.applyPresetWithPrefix (sauce, preset, prefix);
 }
 

@@ -3,6 +3,7 @@
 #include "editor/ZestboxAudioProcessorEditor.h"
 
 #include "editor/ChoiceValue.h"
+#include "engine/Sauce.h"
 #include "look/Captions.h"
 #include "look/Palette.h"
 
@@ -12,7 +13,7 @@ const char* const knobBaseNames[] = { "amount", "drive", "warmth", "brightness",
 
 bool isSauce (int sauce)
 {
-    return sauce >= 0 && sauce < 5;
+    return sauce::isSauceIndex (sauce);
 }
 } // namespace
 

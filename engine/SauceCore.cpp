@@ -74,12 +74,11 @@ SauceCore::Derived SauceCore::derive(const SauceSettings& s, double rate) noexce
     const double drive = !(s.drive > 0.0f) ? 0.0 : (s.drive > 24.0f ? 24.0 : double(s.drive));
     const double d = drive / 24.0;
 
-    const int sauceIndex = (s.sauce >= 0 && s.sauce <= 3) ? s.sauce : 4;
     const int circuit = (s.circuit == 1 || s.circuit == 2) ? s.circuit : 0;
 
-    switch (sauceIndex)
+    switch (shapingSauce(s.sauce))
     {
-        case 0: // Ketchup: tube, tape, transistor
+        case Sauce::ketchup: // tube, tape, transistor
         {
             const double k = 1.0 + 3.0 * d;
             if (circuit == 0)
@@ -90,7 +89,7 @@ SauceCore::Derived SauceCore::derive(const SauceSettings& s, double rate) noexce
                 p.shape = tanhShape(k, 0.85 * k, Finish::plain);
             break;
         }
-        case 1: // Mustard: FET, transformer, tube
+        case Sauce::mustard: // FET, transformer, tube
         {
             const double k = 0.6 + 3.0 * d;
             if (circuit == 0)
@@ -101,7 +100,7 @@ SauceCore::Derived SauceCore::derive(const SauceSettings& s, double rate) noexce
                 p.shape = tanhShape(k, 0.6 * k, Finish::plain);
             break;
         }
-        case 2: // Mayo: soft clip, optical, tube
+        case Sauce::mayo: // soft clip, optical, tube
         {
             const double k = 1.0 + 2.2 * d;
             if (circuit == 0)
@@ -112,7 +111,7 @@ SauceCore::Derived SauceCore::derive(const SauceSettings& s, double rate) noexce
                 p.shape = tanhShape(k, 0.8 * k, Finish::plain);
             break;
         }
-        case 3: // BBQ: tape, Lo-Fi, bitcrusher differ only in crush depth and hold span
+        case Sauce::bbq: // tape, Lo-Fi, bitcrusher differ only in crush depth and hold span
         {
             static constexpr double levels[3] = { 4095.0, 1023.0, 255.0 };
             static constexpr double holdSpans[3] = { 3.0, 7.0, 3.0 };
@@ -125,7 +124,7 @@ SauceCore::Derived SauceCore::derive(const SauceSettings& s, double rate) noexce
             p.holdLength = std::isfinite(hold) ? int(limitSymmetric(hold, 1.0e6)) : 0;
             break;
         }
-        default: // Hot Sauce: hard clip, Fuzz, tube
+        case Sauce::hotSauce: // hard clip, Fuzz, tube
         {
             const double gain = std::pow(10.0, drive / 20.0);
             if (circuit == 0)

@@ -3,6 +3,7 @@
 // The per-sample shaping of every sauce and circuit. Plain C++: no JUCE here, so the core
 // builds, tests and benchmarks on its own.
 
+#include "engine/Sauce.h"
 #include "engine/ShapePasses.h"
 
 namespace sauce
@@ -11,7 +12,7 @@ namespace sauce
 /** The shaping parameters of one signal path, refreshed once per block. */
 struct SauceSettings
 {
-    int sauce = 0;            // 0 Ketchup, 1 Mustard, 2 Mayo, 3 BBQ, 4 Hot Sauce
+    int sauce = 0;            // a Sauce's index, as the parameter stores it
     int circuit = 0;          // 0..2 within the sauce
     float amount = 62.0f;     // percent
     float drive = 8.5f;       // dB, 0..24

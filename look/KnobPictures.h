@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/Sauce.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
 
-constexpr int kKnobSauces = 5;   // 0 Ketchup, 1 Mustard, 2 Mayo, 3 BBQ, 4 Hot Sauce
+constexpr int kKnobSauces = sauce::kNumSauces;  // in sauce::Sauce order
 constexpr int kKnobControls = 6; // 0 amount, 1 drive, 2 warmth, 3 brightness, 4 thickness, 5 output
 
 using KnobPictureSet = std::array<juce::Image, kKnobSauces * kKnobControls>;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Sauce.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -38,8 +40,8 @@ const std::array<juce::Colour, 6> kControlColours { {
     juce::Colour (0xfff2c200), juce::Colour (0xff6d4c41), juce::Colour (0xffe8a85c),
 } };
 
-/** The accent of each sauce (0 Ketchup, 1 Mustard, 2 Mayo, 3 BBQ, 4 Hot Sauce). */
-const std::array<juce::Colour, 5> kSauceAccents { {
+/** The accent of each sauce, in sauce::Sauce order. */
+const std::array<juce::Colour, sauce::kNumSauces> kSauceAccents { {
     juce::Colour (0xffe53935), juce::Colour (0xfff2c200), juce::Colour (0xffe8c86a),
     juce::Colour (0xffb5651d), juce::Colour (0xffd9381e),
 } };

@@ -1,6 +1,8 @@
 #include "processor/ZestboxAudioProcessor.h"
 #include "processor/ValueText.h"
 
+#include "engine/Sauce.h"
+
 namespace
 {
 using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
@@ -39,7 +41,13 @@ const FloatSpec kCrossovers[] = {
 
 const juce::StringArray& sauceChoices()
 {
-    static const juce::StringArray choices { "Ketchup", "Mustard", "Mayo", "BBQ", "Hot Sauce" };
+    static const juce::StringArray choices = []
+    {
+        juce::StringArray names;
+        for (int s = 0; s < sauce::kNumSauces; ++s)
+            names.add (sauce::sauceName (static_cast<sauce::Sauce> (s)));
+        return names;
+    }();
     return choices;
 }
 
@@ -87,12 +95,12 @@ juce::String ZestboxAudioProcessor::bandId (int band, const char* name)
 
 juce::AudioProcessorValueTreeState::ParameterLayout ZestboxAudioProcessor::createParameterLayout()
 {
-    // Default sauce of the low, mid and high band: Ketchup, Mustard, Hot Sauce.
-    static constexpr int bandDefaultSauce[kNumBands] = { 0, 1, 4 };
+    using sauce::Sauce;
+    static constexpr Sauce bandDefaultSauce[kNumBands] = { Sauce::ketchup, Sauce::mustard, Sauce::hotSauce };
 
     // Creation order is the host's parameter index order: never reorder, only append.
     Layout layout;
-    addChoice (layout, "sauce", "Sauce", sauceChoices(), 0);
+    addChoice (layout, "sauce", "Sauce", sauceChoices(), sauce::sauceIndex (sauce::Sauce::ketchup));
     addChoice (layout, "circuit", "Circuit", circuitChoices(), 0);
     for (const auto& spec : kShapingFloats)
         addFloat (layout, spec.id, spec.name, spec);
@@ -106,7 +114,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout ZestboxAudioProcessor::creat
     for (int band = 0; band < kNumBands; ++band)
     {
         const auto prefix = "Band " + juce::String (band) + " ";
-        addChoice (layout, bandId (band, "sauce"), prefix + "Sauce", sauceChoices(), bandDefaultSauce[band]);
+        addChoice (layout, bandId (band, "sauce"), prefix + "Sauce", sauceChoices(), sauce::sauceIndex (bandDefaultSauce[band]));
         addChoice (layout, bandId (band, "circuit"), prefix + "Circuit", circuitChoices(), 0);
         for (const auto& spec : kShapingFloats)
             addFloat (layout, bandId (band, spec.id), prefix + spec.name, spec);

@@ -5,8 +5,6 @@
 
 namespace
 {
-constexpr int kOversamplingStages = 4; // 16x
-
 std::unique_ptr<sauce::PolyphaseOversampler> makeOversampler()
 {
     return std::make_unique<sauce::PolyphaseOversampler>();
@@ -82,6 +80,13 @@ void ZestboxAudioProcessor::syncBandsFromSingle()
                 target->setValueNotifyingHost (source->getValue());
         }
     }
+}
+
+void ZestboxAudioProcessor::useSimdLevel (sauce::SimdLevel level) noexcept
+{
+    singleCore.useSimdLevel (level);
+    for (auto& core : bandCores)
+        core.useSimdLevel (level);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

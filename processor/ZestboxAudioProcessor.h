@@ -60,6 +60,9 @@ public:
     void applyPresetWithPrefix (int sauce, int preset, const juce::String& prefix);
     /** Copies the single-band sauce, circuit and six controls into all three bands. */
     void syncBandsFromSingle();
+    /** Runs every path's shaping with one instruction-set build, for benchmarks and checks; an
+        unsupported level takes the baseline. A new processor uses the best the machine has. */
+    void useSimdLevel (sauce::SimdLevel level) noexcept;
 
     static const char* const kMix;
     static const char* const kInputGain;
@@ -69,9 +72,19 @@ public:
 
     static constexpr int kNumBands = 3;
 
+    /** The shaping runs this many 2x oversampling stages deep (16x). */
+    static constexpr int kOversamplingStages = 4;
+    static constexpr int kOversamplingFactor = 1 << kOversamplingStages;
+
     /** The latency reported to the host, in samples at any rate: the delay that best lines the
-        oversampled, shaped signal up with its input. Every dry signal is delayed by it too. */
+        oversampled, shaped signal up with its input. Every dry signal is delayed by it too.
+        Measured for the 16x design: the whole-sample delay nearest the oversampler's phase delay
+        across the audio band. AlignmentTest.BlendsOfANearlyLinearSauceAreFlat checks that a
+        blend of a nearly linear sauce with the input delayed by it stays flat within 1 dB
+        (ZESTBOX_PRINT_RESPONSE=1 prints the response). */
     static constexpr int kLatencySamples = 6;
+    static_assert (kOversamplingStages == 4,
+                   "kLatencySamples was measured for four oversampling stages: measure it again for the new design");
 
     std::atomic<float> colourLevel { 0.0f };
     juce::AudioProcessorValueTreeState parameters;
@@ -113,7 +126,7 @@ private:
     void publishBypassed (int numSamples) noexcept;
 
     sauce::SauceCore singleCore;
-    // The framework's 16x polyphase IIR design (four 2x stages), run by our vector oversampler.
+    // The framework's polyphase IIR design of kOversamplingStages 2x stages, run by our vector oversampler.
     std::vector<Oversampler::StageCoefficients> oversamplerDesign;
     std::unique_ptr<Oversampler> singleOversampler;
     ThreeBandCrossover crossover;

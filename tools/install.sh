@@ -3,20 +3,45 @@
 #   VST3 bundle -> ~/.vst3, LV2 bundle -> ~/.lv2, zestbox and zestbox-render -> ~/.local/bin,
 #   desktop entry, icon and documents -> ~/.local/share.
 # Every file and folder it creates is listed in ~/.local/share/zestbox/installed-files, which
-# tools/uninstall.sh follows to remove exactly those. --no-build installs what is built already.
+# tools/uninstall.sh follows to remove exactly those.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZESTBOX_BUILD_DIR:-$root/build}"
 manifest_dir="$HOME/.local/share/zestbox"
 manifest="$manifest_dir/installed-files"
 
-if [ "${1:-}" != "--no-build" ]; then
-  bash "$root/tools/build.sh" Zestbox_VST3 Zestbox_LV2 Zestbox_Standalone zestbox_render
+usage() {
+  cat <<USAGE
+Usage: bash tools/install.sh [--no-build]
+Builds the plug-ins, the Standalone application and zestbox-render (only what changed), then
+installs them for ${USER:-$(id -un)}. The build's own output goes to a log file in the build folder.
+  --no-build   install what is built already in $build, without building
+USAGE
+}
+
+build_first=1
+for argument in "$@"; do
+  case "$argument" in
+    --no-build) build_first=0 ;;
+    -h | --help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
+  esac
+done
+
+if ((build_first)); then
+  mkdir -p "$build"
+  log="$build/install-build.log"
+  echo "Building Zestbox (the full log goes to $log)..."
+  if ! bash "$root/tools/build.sh" Zestbox_VST3 Zestbox_LV2 Zestbox_Standalone zestbox_render >"$log" 2>&1; then
+    echo "The build failed; the end of $log:" >&2
+    tail -n 25 "$log" >&2
+    exit 1
+  fi
 fi
 
 # A previous install goes first, so nothing stale stays behind.
 if [ -f "$manifest" ]; then
-  bash "$root/tools/uninstall.sh" >/dev/null
+  bash "$root/tools/uninstall.sh" --keep-settings >/dev/null
 fi
 
 stage="$(mktemp -d)"
@@ -35,6 +60,7 @@ declare -A places=(
 sed -i "s|^Exec=zestbox\$|Exec=$HOME/.local/bin/zestbox|" "$stage/share/applications/zestbox.desktop"
 
 records=()
+shown=()
 # Creates a folder and its missing parents, recording each one it creates (outermost first).
 make_folder() {
   local folder="$1" missing=()
@@ -65,16 +91,24 @@ for part in "${!places[@]}"; do
     make_folder "$(dirname "$target")"
     cp -p "$file" "$target"
     records+=("f $target")
+    # A bundle is shown once, as a folder; every other file by its own name.
+    case "$relative" in
+      Zestbox.vst3/* | Zestbox.lv2/*) shown+=("$destination/${relative%%/*}/") ;;
+      *) shown+=("$target") ;;
+    esac
   done < <(find "$stage/$part" -type f -print0 | sort -z)
 done
 
 printf '%s\n' "${records[@]}" "f $manifest" > "$manifest"
 
 echo "Installed Zestbox for ${USER:-$(id -un)}:"
-echo "  VST3 $HOME/.vst3/Zestbox.vst3, LV2 $HOME/.lv2/Zestbox.lv2"
-echo "  $HOME/.local/bin/zestbox and $HOME/.local/bin/zestbox-render, with a desktop menu entry"
+home_sign='~'
+while IFS= read -r item; do
+  echo "  ${item/#"$HOME"/$home_sign}"
+done < <(printf '%s\n' "${shown[@]}" | sort -u)
 case ":$PATH:" in
   *":$HOME/.local/bin:"*) ;;
   *) echo "Note: $HOME/.local/bin is not on your PATH; add it to run zestbox-render by name." ;;
 esac
-echo "Uninstall with: bash tools/uninstall.sh"
+echo "Uninstall with: bash tools/uninstall.sh (your settings in ~/.config/Zestbox.settings stay unless"
+echo "you add --remove-settings)."

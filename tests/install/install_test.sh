@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs Zestbox into a temporary HOME, checks every file against the build, installs again
-# over it, uninstalls and checks that the HOME is exactly as before. Then the same files through
-# `cmake --install` with a prefix. Usage: install_test.sh SOURCE_DIR BUILD_DIR
+# over it, uninstalls and checks that the HOME is exactly as before, the Standalone's settings
+# kept unless --remove-settings asks for them. Then the same files through `cmake --install`
+# with a prefix. Usage: install_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir="$1"
 build="$2"
@@ -19,6 +20,10 @@ home="$work/home"
 mkdir -p "$home/.lv2/Other.lv2" "$home/.local/bin"
 echo "@prefix lv2: <http://lv2plug.in/ns/lv2core#> ." > "$home/.lv2/Other.lv2/manifest.ttl"
 echo "#!/bin/sh" > "$home/.local/bin/mytool"
+# The Standalone application's saved settings: the user's, kept by a plain uninstall.
+settings="$home/.config/Zestbox.settings"
+mkdir -p "$home/.config"
+echo '<?xml version="1.0" encoding="UTF-8"?><PROPERTIES/>' > "$settings"
 before="$(listing "$home")"
 
 check_user_install() {
@@ -52,10 +57,32 @@ check_user_install() {
 
 HOME="$home" bash "$source_dir/tools/install.sh" --no-build >/dev/null
 check_user_install
-HOME="$home" bash "$source_dir/tools/install.sh" --no-build >/dev/null
+# Installing again says what it installed, by folder for the bundles and by name otherwise.
+shown="$(HOME="$home" bash "$source_dir/tools/install.sh" --no-build)"
 check_user_install
-HOME="$home" bash "$source_dir/tools/uninstall.sh" >/dev/null
+for item in "~/.vst3/Zestbox.vst3/" "~/.lv2/Zestbox.lv2/" "~/.local/bin/zestbox" "~/.local/bin/zestbox-render" \
+  "~/.local/share/applications/zestbox.desktop"; do
+  grep -qxF "  $item" <<<"$shown" || fail "the installer does not show $item: $shown"
+done
+
+# An unknown option is refused before anything is touched, by either script.
+for script in install.sh uninstall.sh; do
+  status=0
+  HOME="$home" bash "$source_dir/tools/$script" --bogus </dev/null >/dev/null 2>&1 || status=$?
+  [ "$status" = 2 ] || fail "$script --bogus exited with $status, not 2"
+done
+check_user_install
+
+# Without a terminal the uninstaller never asks: it keeps the settings and says how to remove them.
+said="$(HOME="$home" bash "$source_dir/tools/uninstall.sh" </dev/null)"
 [ "$(listing "$home")" = "$before" ] || fail "uninstall left or removed files: $(diff <(echo "$before") <(listing "$home"))"
+grep -q -- "--remove-settings" <<<"$said" || fail "the uninstaller does not say how to remove the settings: $said"
+
+# Asked, it removes them, also once the rest is gone; the user's folder stays.
+HOME="$home" bash "$source_dir/tools/uninstall.sh" --remove-settings </dev/null >/dev/null
+[ ! -e "$settings" ] || fail "--remove-settings left $settings"
+[ "$(listing "$home")" = "$(grep -vxF "./.config/Zestbox.settings" <<<"$before")" ] \
+  || fail "--remove-settings removed more than the settings: $(listing "$home")"
 
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { "UnknownOption", { "in.wav", "-o", "out.wav", "--loud" }, kBadCommandLine, "unknown option '--loud'" },
         ErrorCase { "NoOutput", { "in.wav" }, kBadCommandLine, "no output given" },
         ErrorCase { "BadBlockSize", { "in.wav", "-o", "out.wav", "--block", "0" }, kBadCommandLine, "--block: '0'" },
+        ErrorCase { "UnknownSimdLevel", { "in.wav", "-o", "out.wav", "--simd", "sse9" }, kBadCommandLine,
+                    "--simd: 'sse9' is not a SIMD level" },
         ErrorCase { "OutputIsTheInput", { "in.wav", "-o", "in.wav", "--force" }, kFilesFailed, "would overwrite the input" },
         ErrorCase { "OutputIsTheInputByAnotherName", { "in.wav", "-o", "./sub/../in.wav", "--force" }, kFilesFailed, "would overwrite the input" },
         ErrorCase { "OutputExists", { "in.wav", "-o", "existing.wav" }, kFilesFailed, "existing.wav exists (--force replaces it)" },

@@ -1,20 +1,33 @@
-// Prints the README's parameter table from the processor's own layout, or checks or rewrites the
-// table in the README, so the documentation cannot drift from the code.
+// Prints the README's parameter and preset tables from the processor's own layout and preset
+// table, or checks or rewrites them in the README, so the documentation cannot drift from the code.
+#include "tools/parameter-table/PresetTable.h"
 #include "tools/render/ParameterCatalogue.h"
 #include "processor/ZestboxAudioProcessor.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace
 {
-const juce::String kBegin = "<!-- parameter table: written by zestbox_parameter_table --write README.md -->\n";
-const juce::String kEnd = "<!-- end of parameter table -->";
+/** A generated part of the README, between its two marker lines. */
+struct Section
+{
+    juce::String begin, end;
+    std::function<juce::String()> generate;
+};
 
-juce::String generatedTable()
+juce::String parameterTable()
 {
     ZestboxAudioProcessor processor;
     return markdownTable (foldBands (describeParameters (processor)));
 }
+
+const Section kSections[] = {
+    { "<!-- parameter table: written by zestbox_parameter_table --write README.md -->\n",
+      "<!-- end of parameter table -->", parameterTable },
+    { "<!-- preset table: written by zestbox_parameter_table --write README.md -->\n",
+      "<!-- end of preset table -->", presetMarkdownTable },
+};
 
 int fail (const juce::String& message)
 {
@@ -29,30 +42,34 @@ int main (int argc, char* argv[])
     const juce::String mode = argc > 1 ? argv[1] : "";
     if (argc == 1)
     {
-        std::fputs (generatedTable().toRawUTF8(), stdout);
+        for (const auto& section : kSections)
+            std::fputs ((section.generate() + "\n").toRawUTF8(), stdout);
         return 0;
     }
     if (argc != 3 || (mode != "--check" && mode != "--write"))
         return fail ("usage: zestbox_parameter_table [--check|--write README.md]");
 
     const juce::File readme = juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]);
-    const auto text = readme.loadFileAsString();
-    const auto begin = text.indexOf (kBegin);
-    const auto end = text.indexOf (kEnd);
-    if (begin < 0 || end < begin)
-        return fail (readme.getFullPathName() + " has no parameter table markers");
-
-    const auto current = text.substring (begin + kBegin.length(), end);
-    const auto wanted = generatedTable();
-    if (mode == "--check")
+    auto text = readme.loadFileAsString();
+    const auto original = text;
+    for (const auto& section : kSections)
     {
+        const auto begin = text.indexOf (section.begin);
+        const auto end = text.indexOf (section.end);
+        if (begin < 0 || end < begin)
+            return fail (readme.getFullPathName() + " has no markers for \"" + section.begin.trim() + "\"");
+
+        const auto current = text.substring (begin + section.begin.length(), end);
+        const auto wanted = section.generate();
         if (current == wanted)
-            return 0;
-        return fail ("the parameter table in " + readme.getFullPathName()
-                     + " differs from the layout; run: zestbox_parameter_table --write README.md");
+            continue;
+        if (mode == "--check")
+            return fail ("a generated table in " + readme.getFullPathName()
+                         + " differs from the code; run: zestbox_parameter_table --write README.md");
+        text = text.substring (0, begin + section.begin.length()) + wanted + text.substring (end);
     }
 
-    if (current != wanted && ! readme.replaceWithText (text.substring (0, begin + kBegin.length()) + wanted + text.substring (end), false, false, nullptr))
+    if (text != original && ! readme.replaceWithText (text, false, false, nullptr))
         return fail ("cannot write " + readme.getFullPathName());
     return 0;
 }

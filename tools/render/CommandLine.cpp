@@ -1,5 +1,7 @@
 #include "tools/render/CommandLine.h"
 
+#include "engine/SimdLevelName.h"
+
 #include <optional>
 
 namespace
@@ -92,7 +94,8 @@ Command parseCommandLine (const juce::StringArray& arguments)
         else if (option == "-q" || option == "--quiet")
             error = flag (options.quiet);
         else if (option == "-o" || option == "--output" || option == "--state" || option == "--sauce"
-                 || option == "--preset" || option == "--set" || option == "--block" || option == "--jobs")
+                 || option == "--preset" || option == "--set" || option == "--block" || option == "--jobs"
+                 || option == "--simd")
         {
             // "--block 256" or "--block=256"; "--set=drive=12" keeps everything after the first '='.
             const auto text = hasInlineValue ? inlineValue : (reader.atEnd() ? juce::String() : reader.next());
@@ -123,6 +126,11 @@ Command parseCommandLine (const juce::StringArray& arguments)
                 if (! size)
                     return UsageError { "--block: '" + text + "' is not a block size from 1 to " + juce::String (kMaxBlockSize) };
                 options.blockSize = *size;
+            }
+            else if (option == "--simd")
+            {
+                if (const auto problem = sauce::chooseSimdLevel (text.toRawUTF8(), options.simd); ! problem.empty())
+                    return UsageError { "--simd: " + juce::String (problem) };
             }
             else
             {
@@ -196,6 +204,8 @@ Running:
   --block N          block size in samples (default 512)
   --jobs N           files rendered at once (default: one per core)
   -q, --quiet        no progress bar and no summary lines
+  --simd LEVEL       run the shaping's baseline, avx2 or avx512 build
+                     (default: the best this processor runs); for checks
   --list             list parameters, presets and circuits, then exit
   --version, -h/--help
 

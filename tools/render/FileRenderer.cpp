@@ -135,6 +135,7 @@ private:
         report.promisedSeconds = (double) input.promisedFrames / sampleRate;
 
         ZestboxAudioProcessor processor;
+        processor.useSimdLevel (settings.simd);
         if (numChannels == 1)
         {
             juce::AudioProcessor::BusesLayout mono;

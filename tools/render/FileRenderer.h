@@ -2,6 +2,7 @@
 
 #include "tools/render/OutputFormat.h"
 #include "tools/render/OutputTarget.h"
+#include "engine/ShapePasses.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -22,6 +23,7 @@ struct RenderSettings
     bool raw = false;           // keep the latency and cut at the input's length
     bool replaceExisting = false;
     bool salvage = false;       // render what a damaged file holds instead of failing it
+    sauce::SimdLevel simd = sauce::bestSimdLevel();
 };
 
 struct RenderReport

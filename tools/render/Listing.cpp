@@ -3,17 +3,7 @@
 #include "tools/render/CircuitNames.h"
 #include "tools/render/ParameterCatalogue.h"
 
-namespace
-{
-constexpr int kPresetsPerSauce = 3;
-
-// English readings of the preset and circuit names, in the order of the processor's tables.
-const char* const kPresetGlosses[] = {
-    "classic", "thick", "slightly sweet",   "pungent", "fresh", "honey mustard",
-    "plain", "light", "garlic",             "smoky", "sweet and spicy", "charcoal-grilled",
-    "mild", "medium hot", "extra hot",
-};
-} // namespace
+#include "processor/FactoryPresets.h"
 
 juce::String listingText (ZestboxAudioProcessor& processor)
 {
@@ -34,8 +24,9 @@ juce::String listingText (ZestboxAudioProcessor& processor)
     {
         juce::StringArray presets;
         for (int p = 0; p < kPresetsPerSauce; ++p)
-            presets.add (sauces[s] + "/" + juce::String (p + 1) + " " + ZestboxAudioProcessor::presetName (s, p) + " ("
-                         + kPresetGlosses[s * kPresetsPerSauce + p] + ")");
+            if (const auto* preset = findFactoryPreset (s, p))
+                presets.add (sauces[s] + "/" + juce::String (p + 1) + " " + juce::String::fromUTF8 (preset->caption) + " ("
+                             + preset->englishName + ")");
         text << "  " << presets.joinIntoString (", ") << "\n";
     }
 

@@ -84,7 +84,7 @@ int renderAll (const RenderOptions& options)
 
     // With -o - the audio owns standard output, so the summary lines go to standard error.
     const bool audioOnStandardOutput = options.output == kStandardOutputName;
-    const RenderSettings settings { options.blockSize, options.pcm24, options.raw, options.force, options.salvage };
+    const RenderSettings settings { options.blockSize, options.pcm24, options.raw, options.force, options.salvage, options.simd };
     std::vector<std::atomic<float>> progress (runnable.size());
     std::vector<RenderReport> reports (runnable.size());
     const auto threads = options.jobs > 0 ? options.jobs : (int) std::max (1u, std::thread::hardware_concurrency());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ShapePasses.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -26,4 +28,5 @@ struct RenderOptions
     bool force = false;
     bool salvage = false;
     bool quiet = false;
+    sauce::SimdLevel simd = sauce::bestSimdLevel(); // the shaping build (--simd, for checks)
 };

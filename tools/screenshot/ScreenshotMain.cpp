@@ -15,6 +15,8 @@
 
 namespace
 {
+using sauce::Sauce;
+
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlockSize = 512;
 constexpr double kSignalSeconds = 3.0;
@@ -23,13 +25,14 @@ constexpr int kSamplesPerTick = (int) (kSampleRate * 0.033); // the editor's 33 
 struct Scene
 {
     const char* file;
-    int sauce;
+    Sauce sauce;
     bool multiband;
 };
 
 const Scene scenes[] = {
-    { "zestbox-ketchup.png", 0, false }, { "zestbox-mustard.png", 1, false }, { "zestbox-mayo.png", 2, false },
-    { "zestbox-bbq.png", 3, false },     { "zestbox-hotsauce.png", 4, false }, { "zestbox-multiband.png", 3, true },
+    { "zestbox-ketchup.png", Sauce::ketchup, false }, { "zestbox-mustard.png", Sauce::mustard, false },
+    { "zestbox-mayo.png", Sauce::mayo, false },       { "zestbox-bbq.png", Sauce::bbq, false },
+    { "zestbox-hotsauce.png", Sauce::hotSauce, false }, { "zestbox-multiband.png", Sauce::bbq, true },
 };
 
 /** Single mode: the sauce with one of its presets. Multiband: switched on through the editor
@@ -37,14 +40,15 @@ const Scene scenes[] = {
 void setUp (ZestboxAudioProcessor& processor, ZestboxAudioProcessorEditor& editor, const Scene& scene)
 {
     EditorProbe probe (editor);
-    writeParameter (processor.parameters, "sauce", (float) scene.sauce);
-    processor.applyPresetWithPrefix (scene.sauce, scene.sauce % 3, {});
+    const int index = sauce::sauceIndex (scene.sauce);
+    writeParameter (processor.parameters, "sauce", (float) index);
+    processor.applyPresetWithPrefix (index, index % 3, {});
 
     if (scene.multiband)
     {
         EditorProbe::click (probe.multibandButton());
-        writeParameter (processor.parameters, ZestboxAudioProcessor::bandId (0, "sauce"), 0.0f);
-        writeParameter (processor.parameters, ZestboxAudioProcessor::bandId (2, "sauce"), 4.0f);
+        writeParameter (processor.parameters, ZestboxAudioProcessor::bandId (0, "sauce"), (float) sauce::sauceIndex (Sauce::ketchup));
+        writeParameter (processor.parameters, ZestboxAudioProcessor::bandId (2, "sauce"), (float) sauce::sauceIndex (Sauce::hotSauce));
         processor.applyPresetWithPrefix (4, 1, ZestboxAudioProcessor::bandId (2, ""));
         EditorProbe::click (probe.bandTab (1));
     }
