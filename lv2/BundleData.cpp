@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "lv2/PortLayout.h"
+#include "processor/FactoryPresets.h"
 
 namespace bundle_data
 {
@@ -26,7 +27,7 @@ const char* const kPrefixes = "@prefix doap:  <http://usefulinc.com/ns/doap#> .\
                               "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
                               "@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .\n\n";
 
-constexpr int kNumSauces = 5, kPresetsPerSauce = 3;
+using sauce::kNumSauces;
 
 juce::String uri (const juce::String& text) { return "<" + text + ">"; }
 

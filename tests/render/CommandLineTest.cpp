@@ -1,7 +1,7 @@
 // The command line as the shell hands it over, including what a process launcher would drop.
 #include <gtest/gtest.h>
 
-#include "tools/render/CommandLine.h"
+#include "renderer/CommandLine.h"
 
 TEST (CommandLine, AnEmptyInputNameIsABadCommandLineNotTheCurrentFolder)
 {

@@ -3,7 +3,7 @@
 // link is followed to its target, and standard output takes the audio with "-o -".
 #include "render/RenderTestSupport.h"
 
-#include "tools/render/OutputFile.h"
+#include "renderer/OutputFile.h"
 
 #include <fcntl.h>
 #include <functional>

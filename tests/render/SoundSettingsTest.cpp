@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/ZestboxAudioProcessor.h"
-#include "tools/render/SoundSettings.h"
+#include "renderer/SoundSettings.h"
 
 namespace
 {

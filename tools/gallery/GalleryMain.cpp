@@ -11,6 +11,7 @@
 #include "look/SauceLookAndFeel.h"
 #include "look/SauceWaveformView.h"
 #include "look/UiFont.h"
+#include "processor/FactoryPresets.h"
 #include "processor/ZestboxAudioProcessor.h"
 #include "tools/common/PathArgument.h"
 #include "tools/common/PngFile.h"
@@ -118,7 +119,7 @@ juce::Image renderGallery (SauceLookAndFeel& look)
     KnobRow row;
     row.setLookAndFeel (&look);
     static const double positions[] = { 0.0, 50.0, 100.0 };
-    for (int sauce = 0; sauce < 5; ++sauce)
+    for (int sauce = 0; sauce < sauce::kNumSauces; ++sauce)
     {
         const int y = 8 + sauce * 128;
         look.currentSauce = sauce;
@@ -199,11 +200,11 @@ juce::Image renderGallery (SauceLookAndFeel& look)
     // editor shows them, then its circuit names.
     const int textsY = 846;
     caption (g, "Presets and circuits", 12, textsY - 16);
-    for (int sauce = 0; sauce < 5; ++sauce)
+    for (int sauce = 0; sauce < sauce::kNumSauces; ++sauce)
     {
         const int y = textsY + sauce * 30;
         caption (g, sauceTitle (sauce), 12, y + 6, 80);
-        for (int preset = 0; preset < 3; ++preset)
+        for (int preset = 0; preset < kPresetsPerSauce; ++preset)
         {
             juce::TextButton button (ZestboxAudioProcessor::presetName (sauce, preset));
             button.setColour (juce::TextButton::buttonColourId, kIdleFace);
@@ -214,7 +215,7 @@ juce::Image renderGallery (SauceLookAndFeel& look)
         }
         g.setColour (kBrown);
         g.setFont (uiFont());
-        for (int circuit = 0; circuit < 3; ++circuit)
+        for (int circuit = 0; circuit < sauce::kCircuitsPerSauce; ++circuit)
             g.drawText (ZestboxAudioProcessor::circuitName (sauce, circuit), 432 + circuit * 100, y + 6, 96, 14,
                         juce::Justification::centredLeft, true);
     }

@@ -1,7 +1,7 @@
 // Prints the README's parameter and preset tables from the processor's own layout and preset
 // table, or checks or rewrites them in the README, so the documentation cannot drift from the code.
 #include "tools/parameter-table/PresetTable.h"
-#include "tools/render/ParameterCatalogue.h"
+#include "renderer/ParameterCatalogue.h"
 #include "processor/ZestboxAudioProcessor.h"
 
 #include <cstdio>

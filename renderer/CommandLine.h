@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/render/RenderOptions.h"
+#include "renderer/RenderOptions.h"
 
 #include <variant>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/ZestboxAudioProcessor.h"
-#include "tools/render/RenderOptions.h"
+#include "renderer/RenderOptions.h"
 
 /** Loads the --state file into the processor, then applies the --sauce, --preset and --set steps
     in order. Returns an empty string on success, otherwise a one-line message naming the bad

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/render/OutputFormat.h"
-#include "tools/render/OutputTarget.h"
+#include "renderer/OutputFormat.h"
+#include "renderer/OutputTarget.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

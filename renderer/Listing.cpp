@@ -1,7 +1,7 @@
-#include "tools/render/Listing.h"
+#include "renderer/Listing.h"
 
-#include "tools/render/CircuitNames.h"
-#include "tools/render/ParameterCatalogue.h"
+#include "renderer/CircuitNames.h"
+#include "renderer/ParameterCatalogue.h"
 
 #include "processor/FactoryPresets.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/render/FileRenderer.h"
+#include "renderer/FileRenderer.h"
 
 #include <variant>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "tools/render/JobPlan.h"
+#include "renderer/JobPlan.h"
 
 #include <filesystem>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/render/OutputFormat.h"
-#include "tools/render/OutputTarget.h"
+#include "renderer/OutputFormat.h"
+#include "renderer/OutputTarget.h"
 #include "engine/ShapePasses.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

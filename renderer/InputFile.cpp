@@ -1,6 +1,6 @@
-#include "tools/render/InputFile.h"
+#include "renderer/InputFile.h"
 
-#include "tools/render/OutputTarget.h"
+#include "renderer/OutputTarget.h"
 
 #include <FLAC/stream_decoder.h>
 #include <cerrno>

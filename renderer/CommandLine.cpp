@@ -1,4 +1,4 @@
-#include "tools/render/CommandLine.h"
+#include "renderer/CommandLine.h"
 
 #include "engine/SimdLevelName.h"
 

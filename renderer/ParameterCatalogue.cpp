@@ -1,4 +1,4 @@
-#include "tools/render/ParameterCatalogue.h"
+#include "renderer/ParameterCatalogue.h"
 
 #include <map>
 

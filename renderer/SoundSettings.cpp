@@ -1,6 +1,6 @@
-#include "tools/render/SoundSettings.h"
+#include "renderer/SoundSettings.h"
 
-#include "tools/render/CircuitNames.h"
+#include "renderer/CircuitNames.h"
 
 #include <cmath>
 #include <cstdlib>

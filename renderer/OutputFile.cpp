@@ -1,6 +1,6 @@
-#include "tools/render/OutputFile.h"
+#include "renderer/OutputFile.h"
 
-#include "tools/render/StreamWavWriter.h"
+#include "renderer/StreamWavWriter.h"
 
 #include <atomic>
 #include <cerrno>

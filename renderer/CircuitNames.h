@@ -5,11 +5,10 @@
 #include <optional>
 
 /** The circuits of each sauce as a user names them: numbered 1 to 3, as hosts and the editor
-    show them, and named by the processor's own name or its English reading ("tape"). */
+    show them, and named by the processor's own name or its English reading ("tape"), both
+    from the processor's circuit table. */
 namespace circuits
 {
-constexpr int kPerSauce = 3;
-
 /** The English reading of the circuit's name, as in "tape" or "bit crush". */
 juce::String gloss (int sauce, int circuit);
 

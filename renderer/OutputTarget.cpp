@@ -1,4 +1,4 @@
-#include "tools/render/OutputTarget.h"
+#include "renderer/OutputTarget.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "tools/render/ParallelRunner.h"
+#include "renderer/ParallelRunner.h"
 
 #include <algorithm>
 #include <atomic>

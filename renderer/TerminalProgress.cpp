@@ -1,4 +1,4 @@
-#include "tools/render/TerminalProgress.h"
+#include "renderer/TerminalProgress.h"
 
 #include <cstdio>
 #include <cstdlib>

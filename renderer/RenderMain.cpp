@@ -1,11 +1,11 @@
 // zestbox-render: colours audio files from the command line with the plug-in's own processor.
-#include "tools/render/CommandLine.h"
-#include "tools/render/FileRenderer.h"
-#include "tools/render/JobPlan.h"
-#include "tools/render/Listing.h"
-#include "tools/render/ParallelRunner.h"
-#include "tools/render/SoundSettings.h"
-#include "tools/render/TerminalProgress.h"
+#include "renderer/CommandLine.h"
+#include "renderer/FileRenderer.h"
+#include "renderer/JobPlan.h"
+#include "renderer/Listing.h"
+#include "renderer/ParallelRunner.h"
+#include "renderer/SoundSettings.h"
+#include "renderer/TerminalProgress.h"
 
 #include <csignal>
 #include <cstdio>

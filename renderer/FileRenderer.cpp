@@ -1,9 +1,9 @@
-#include "tools/render/FileRenderer.h"
+#include "renderer/FileRenderer.h"
 
 #include "processor/ZestboxAudioProcessor.h"
-#include "tools/render/InputFile.h"
-#include "tools/render/OutputFile.h"
-#include "tools/render/SoundSettings.h"
+#include "renderer/InputFile.h"
+#include "renderer/OutputFile.h"
+#include "renderer/SoundSettings.h"
 
 #include <chrono>
 

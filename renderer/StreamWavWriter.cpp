@@ -1,6 +1,6 @@
-#include "tools/render/StreamWavWriter.h"
+#include "renderer/StreamWavWriter.h"
 
-#include "tools/render/OutputTarget.h"
+#include "renderer/OutputTarget.h"
 
 #include <cerrno>
 #include <fcntl.h>
