@@ -69,8 +69,8 @@ int main()
                  "sine at %.1f peak, drive 24 dB, amount 100 %%, mix 100 %%, single band, 48 kHz.\n",
                  kToneHz / 1000.0, kToneLevel);
     std::printf ("%-24s %10s\n", "sauce/circuit", "SAR dB");
-    for (int sauce = 0; sauce < (int) kSauceRows.size(); ++sauce)
-        for (int circuit = 0; circuit < 3; ++circuit)
+    for (int sauce = 0; sauce < sauce::kNumSauces; ++sauce)
+        for (int circuit = 0; circuit < sauce::kCircuitsPerSauce; ++circuit)
         {
             const auto x = render (sauce, circuit);
             double total = 0.0;

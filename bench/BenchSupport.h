@@ -2,31 +2,22 @@
 
 // What the benchmark programs share: row names per sauce and circuit, and setting up a processor.
 
-#include <array>
+#include <algorithm>
 #include <string>
 
 #include "engine/Sauce.h"
+#include "processor/CircuitNames.h"
 #include "processor/ZestboxAudioProcessor.h"
 
-struct SauceRow
-{
-    const char* sauce;
-    std::array<const char*, sauce::kCircuitsPerSauce> circuits;
-};
-
-/** Plain ASCII names for row labels, in sauce and circuit index order. */
-inline const std::array<SauceRow, sauce::kNumSauces> kSauceRows { {
-    { "Ketchup", { "tube", "tape", "transistor" } },
-    { "Mustard", { "FET", "transformer", "tube" } },
-    { "Mayo", { "softclip", "optical", "tube" } },
-    { "BBQ", { "tape", "lofi", "bitcrusher" } },
-    { "HotSauce", { "hardclip", "fuzz", "tube" } },
-} };
-
+/** A row label without spaces or hyphens, from the names the processor lists: "Mayo/softclip". */
 inline std::string sauceCircuitName (int sauce, int circuit)
 {
-    const auto& row = kSauceRows[(size_t) sauce];
-    return std::string (row.sauce) + "/" + row.circuits[(size_t) circuit];
+    const auto plain = [] (std::string text) {
+        text.erase (std::remove_if (text.begin(), text.end(), [] (char c) { return c == ' ' || c == '-'; }), text.end());
+        return text;
+    };
+    const auto* names = findCircuitName (sauce, circuit);
+    return plain (sauce::sauceName (sauce::shapingSauce (sauce))) + "/" + plain (names != nullptr ? names->englishName : "");
 }
 
 inline void setParameter (ZestboxAudioProcessor& processor, const juce::String& id, float value)

@@ -101,7 +101,7 @@ void ownOversamplersOnlyBench (benchmark::State& state, int count)
 // and our own.
 bool registerChainBenchmarks()
 {
-    for (int sauce = 0; sauce < (int) kSauceRows.size(); ++sauce)
+    for (int sauce = 0; sauce < sauce::kNumSauces; ++sauce)
         for (int circuit = 0; circuit < sauce::kCircuitsPerSauce; ++circuit)
             for (const bool multiband : { false, true })
             {

@@ -43,7 +43,7 @@ void shapingBench (benchmark::State& state, int sauce, int circuit)
 
 bool registerShapingBenchmarks()
 {
-    for (int sauce = 0; sauce < (int) kSauceRows.size(); ++sauce)
+    for (int sauce = 0; sauce < sauce::kNumSauces; ++sauce)
         for (int circuit = 0; circuit < sauce::kCircuitsPerSauce; ++circuit)
         {
             const std::string name = kShapingPrefix + sauceCircuitName (sauce, circuit);

@@ -10,11 +10,6 @@
 namespace
 {
 const char* const knobBaseNames[] = { "amount", "drive", "warmth", "brightness", "thickness", "output" };
-
-bool isSauce (int sauce)
-{
-    return sauce::isSauceIndex (sauce);
-}
 } // namespace
 
 float ZestboxAudioProcessorEditor::rawValue (const juce::String& id) const
@@ -62,13 +57,12 @@ void ZestboxAudioProcessorEditor::refreshBandUI()
         sauceButtons[(size_t) i].setColour (juce::TextButton::buttonColourId, i == sauce ? accent : kIdleFace);
 
     circuitBox.clear (juce::dontSendNotification);
+    // Both names are empty for a sauce out of range: no preset texts, no circuits.
     for (int i = 0; i < (int) presetButtons.size(); ++i)
-        presetButtons[(size_t) i].setButtonText (isSauce (sauce) ? ZestboxAudioProcessor::presetName (sauce, i)
-                                                                 : juce::String());
-    if (isSauce (sauce))
-        for (int id = 1; id <= 3; ++id)
-            if (const auto name = ZestboxAudioProcessor::circuitName (sauce, id - 1); name.isNotEmpty())
-                circuitBox.addItem (name, id);
+        presetButtons[(size_t) i].setButtonText (ZestboxAudioProcessor::presetName (sauce, i));
+    for (int circuit = 0; circuit < sauce::kCircuitsPerSauce; ++circuit)
+        if (const auto name = ZestboxAudioProcessor::circuitName (sauce, circuit); name.isNotEmpty())
+            circuitBox.addItem (name, circuit + 1); // item ids count from 1
 
     const auto prefix = multiband ? ZestboxAudioProcessor::bandId (selectedBand, "") : juce::String();
     auto& state = audioProcessor.parameters;

@@ -256,13 +256,13 @@ void SauceLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int hei
         g.fillAll (colour (juce::DirectoryContentsDisplayComponent::highlightColourId));
 
     const int textX = 32;
-    const auto iconArea = juce::Rectangle<float> (2.0f, 2.0f, (float) textX - 4.0f, (float) height - 4.0f);
+    const juce::Rectangle<int> iconArea (2, 2, textX - 4, height - 4);
     const auto placement = juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize;
     g.setColour (kBrown);
     if (icon != nullptr && icon->isValid())
-        g.drawImageWithin (*icon, 2, 2, textX - 4, height - 4, placement, false);
+        g.drawImageWithin (*icon, iconArea.getX(), iconArea.getY(), iconArea.getWidth(), iconArea.getHeight(), placement, false);
     else if (auto* picture = isDirectory ? getDefaultFolderImage() : getDefaultDocumentFileImage())
-        picture->drawWithin (g, iconArea, placement, 1.0f);
+        picture->drawWithin (g, iconArea.toFloat(), placement, 1.0f);
 
     g.setColour (colour (isItemSelected ? juce::DirectoryContentsDisplayComponent::highlightedTextColourId
                                         : juce::DirectoryContentsDisplayComponent::textColourId));

@@ -131,13 +131,6 @@ std::vector<std::pair<juce::RangedAudioParameter*, float>> presetValues (Zestbox
             values.emplace_back (parameter, parameter->convertFrom0to1 (parameter->getValue()));
     return values;
 }
-
-juce::String sauceName (int sauce)
-{
-    ZestboxAudioProcessor processor;
-    auto* parameter = processor.parameters.getParameter ("sauce");
-    return parameter->getText (parameter->convertTo0to1 ((float) sauce), 1024);
-}
 } // namespace
 
 juce::String manifest (const juce::String& binary)
@@ -225,7 +218,7 @@ juce::String presets()
     juce::String text = kPrefixes;
     for (int sauce = 0; sauce < kNumSauces; ++sauce)
     {
-        const auto sauceLabel = sauceName (sauce);
+        const juce::String sauceLabel (sauce::sauceName (static_cast<sauce::Sauce> (sauce)));
         for (int preset = 0; preset < kPresetsPerSauce; ++preset)
         {
             ZestboxAudioProcessor processor;

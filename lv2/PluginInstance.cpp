@@ -2,6 +2,7 @@
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
+#include <lv2/core/lv2_util.h>
 #include <lv2/options/options.h>
 
 #include <algorithm>
@@ -16,14 +17,6 @@ namespace
 {
 // The prepared block size when the host names no bound; longer blocks are processed in parts.
 constexpr int kFallbackBlockSize = 4096;
-
-const void* findFeature (const LV2_Feature* const* features, const char* uri)
-{
-    for (auto* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
-        if (std::strcmp ((*feature)->URI, uri) == 0)
-            return (*feature)->data;
-    return nullptr;
-}
 
 /** The host's maximum block length from its options, or nominal length, or the fallback. */
 int blockSizeFromOptions (const LV2_Options_Option* options, LV2_URID_Map* map)
@@ -59,9 +52,9 @@ PluginInstance::PluginInstance (double rate, const LV2_Feature* const* features)
     : controls (processor, processor.parameters),
       layout { (std::uint32_t) controls.size() },
       sampleRate (rate),
-      map (static_cast<LV2_URID_Map*> (const_cast<void*> (findFeature (features, LV2_URID__map))))
+      map (static_cast<LV2_URID_Map*> (lv2_features_data (features, LV2_URID__map)))
 {
-    maxBlockSize = blockSizeFromOptions (static_cast<const LV2_Options_Option*> (findFeature (features, LV2_OPTIONS__options)), map);
+    maxBlockSize = blockSizeFromOptions (static_cast<const LV2_Options_Option*> (lv2_features_data (features, LV2_OPTIONS__options)), map);
     processor.setPlayConfigDetails ((int) kNumChannels, (int) kNumChannels, sampleRate, maxBlockSize);
 }
 
@@ -84,12 +77,17 @@ void PluginInstance::connect (std::uint32_t port, void* data) noexcept
         enabledPort = static_cast<const float*> (data);
 }
 
-void PluginInstance::activate()
+void PluginInstance::takeControlPorts() noexcept
 {
-    // The settings the host has put in the ports count from the first sample, without a glide.
     controls.takeChangedValues();
     if (enabledPort != nullptr && ! std::isnan (*enabledPort))
         processor.setHostBypass (*enabledPort < 0.5f);
+}
+
+void PluginInstance::activate()
+{
+    // The settings the host has put in the ports count from the first sample, without a glide.
+    takeControlPorts();
     processor.prepareToPlay (sampleRate, maxBlockSize);
     active = true;
 }
@@ -102,9 +100,7 @@ void PluginInstance::deactivate()
 
 void PluginInstance::run (std::uint32_t numSamples) noexcept
 {
-    controls.takeChangedValues();
-    if (enabledPort != nullptr && ! std::isnan (*enabledPort))
-        processor.setHostBypass (*enabledPort < 0.5f);
+    takeControlPorts();
     if (latencyPort != nullptr)
         *latencyPort = (float) ZestboxAudioProcessor::kLatencySamples;
     if (! active)

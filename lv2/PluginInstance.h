@@ -40,6 +40,9 @@ public:
     static bool isInstance (const void* handle) noexcept;
 
 private:
+    /** The parameter values and the host's enable switch, from the control ports. */
+    void takeControlPorts() noexcept;
+
     static constexpr std::uint32_t kTag = 0x5a4c5632; // "ZLV2"
     const std::uint32_t tag = kTag;
 

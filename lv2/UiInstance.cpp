@@ -1,10 +1,10 @@
 #include "lv2/UiInstance.h"
 
+#include <lv2/core/lv2_util.h>
 #include <lv2/instance-access/instance-access.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "lv2/PluginInstance.h"
 
@@ -23,14 +23,6 @@ namespace
 constexpr int kMaxMessagesPerIdle = 256;
 constexpr int kFetchBlock = 4096;
 
-const void* findFeature (const LV2_Feature* const* features, const char* uri)
-{
-    for (auto* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
-        if (std::strcmp ((*feature)->URI, uri) == 0)
-            return (*feature)->data;
-    return nullptr;
-}
-
 void becomeMessageThread()
 {
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
@@ -40,15 +32,15 @@ void becomeMessageThread()
 std::unique_ptr<UiInstance> UiInstance::create (LV2UI_Write_Function write, LV2UI_Controller controller,
                                                 LV2UI_Widget* widget, const LV2_Feature* const* features)
 {
-    auto* parent = const_cast<void*> (findFeature (features, LV2_UI__parent));
+    auto* parent = lv2_features_data (features, LV2_UI__parent);
     if (parent == nullptr || write == nullptr || widget == nullptr)
         return nullptr;
 
-    auto* handle = const_cast<void*> (findFeature (features, LV2_INSTANCE_ACCESS_URI));
+    auto* handle = lv2_features_data (features, LV2_INSTANCE_ACCESS_URI);
     auto* plugin = PluginInstance::isInstance (handle) ? static_cast<PluginInstance*> (handle) : nullptr;
     std::unique_ptr<UiInstance> ui (new UiInstance (write, controller, parent, plugin,
-                                                    static_cast<const LV2UI_Resize*> (findFeature (features, LV2_UI__resize)),
-                                                    static_cast<const LV2UI_Touch*> (findFeature (features, LV2_UI__touch))));
+                                                    static_cast<const LV2UI_Resize*> (lv2_features_data (features, LV2_UI__resize)),
+                                                    static_cast<const LV2UI_Touch*> (lv2_features_data (features, LV2_UI__touch))));
     *widget = ui->editor->getWindowHandle();
     return ui;
 }

@@ -144,15 +144,17 @@ void ZestboxAudioProcessor::crossfadeModes (float* const* channels, int numChann
 {
     for (int c = 0; c < numChannels; ++c)
     {
-        const float* multiband = multibandScratch[(size_t) c].data();
-        const float* single = channels[c];
+        // The single-band output is in the channel, which takes the blend in place.
         float* out = channels[c];
+        const float* multiband = multibandScratch[(size_t) c].data();
+        const float* singleDry = alignedDry[(size_t) c].data();
+        const float* multibandDry = bandSumDry[(size_t) c].data();
         float* dry = crossfadedDry[(size_t) c].data();
         for (int i = 0; i < numSamples; ++i)
         {
             const float share = multibandShare[i];
-            out[i] = single[i] * (1.0f - share) + multiband[i] * share;
-            dry[i] = alignedDry[(size_t) c][(size_t) i] * (1.0f - share) + bandSumDry[(size_t) c][(size_t) i] * share;
+            out[i] = out[i] * (1.0f - share) + multiband[i] * share;
+            dry[i] = singleDry[i] * (1.0f - share) + multibandDry[i] * share;
         }
     }
 }

@@ -1,16 +1,9 @@
 #include "renderer/CircuitNames.h"
 
 #include "processor/CircuitNames.h"
+#include "renderer/LooseName.h"
 
-namespace
-{
 using sauce::kCircuitsPerSauce;
-
-juce::String looseName (const juce::String& text)
-{
-    return text.toLowerCase().removeCharacters (" -_");
-}
-} // namespace
 
 namespace circuits
 {

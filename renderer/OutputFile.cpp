@@ -31,17 +31,6 @@ bool renameWithoutReplacing (const char* from, const char* to)
     ::unlink (from);
     return true;
 }
-
-juce::String kindOfThing (mode_t mode)
-{
-    if (S_ISLNK (mode))
-        return "a symbolic link";
-    if (S_ISDIR (mode))
-        return "a folder";
-    if (S_ISFIFO (mode))
-        return "a pipe";
-    return "a device or socket";
-}
 } // namespace
 
 OutputFile::OutputFile (const OutputTarget& where, OutputFormat format, double sampleRate, int numChannels, bool pcm24)
@@ -153,7 +142,7 @@ bool OutputFile::renameOntoTarget (bool replaceExisting)
     struct stat info {};
     if (::lstat (to.toRawUTF8(), &info) == 0 && ! S_ISREG (info.st_mode))
     {
-        error = "became " + kindOfThing (info.st_mode) + " while rendering; not replaced";
+        error = "became " + describeFileKind (info.st_mode) + " while rendering; not replaced";
         return false;
     }
     if (std::rename (from.toRawUTF8(), to.toRawUTF8()) == 0)

@@ -21,6 +21,25 @@ juce::String readLink (const juce::File& link)
 }
 } // namespace
 
+juce::String describeFileKind (unsigned int mode)
+{
+    if (S_ISREG (mode))
+        return "a file";
+    if (S_ISLNK (mode))
+        return "a symbolic link";
+    if (S_ISDIR (mode))
+        return "a folder";
+    if (S_ISFIFO (mode))
+        return "a pipe";
+    if (S_ISCHR (mode))
+        return "a character device";
+    if (S_ISBLK (mode))
+        return "a block device";
+    if (S_ISSOCK (mode))
+        return "a socket";
+    return "something other than a file";
+}
+
 juce::String systemMessage (int errorNumber)
 {
     return juce::String::fromUTF8 (std::strerror (errorNumber));
@@ -55,12 +74,8 @@ std::variant<OutputTarget, juce::String> findOutputTarget (const juce::File& giv
         if (S_ISFIFO (info.st_mode) || S_ISCHR (info.st_mode))
             return OutputTarget { OutputTarget::Kind::stream, path };
 
-        const auto what = S_ISDIR (info.st_mode)    ? "a folder"
-                          : S_ISBLK (info.st_mode)  ? "a block device"
-                          : S_ISSOCK (info.st_mode) ? "a socket"
-                                                    : "not a file";
         const auto where = path == given ? juce::String() : " (" + path.getFullPathName() + ")";
-        return juce::String ("is ") + what + where + "; only a file, a pipe or a character device can be written";
+        return "is " + describeFileKind (info.st_mode) + where + "; only a file, a pipe or a character device can be written";
     }
     return juce::String ("is a loop of symbolic links");
 }

@@ -30,5 +30,8 @@ inline const juce::String kStandardOutputName = "-";
     of links, a folder on the way that cannot be entered. */
 std::variant<OutputTarget, juce::String> findOutputTarget (const juce::File& given);
 
+/** What a file of this mode is, in words: "a folder", "a pipe", "a symbolic link"... */
+juce::String describeFileKind (unsigned int mode);
+
 /** The system's words for an errno value ("Permission denied"), as one line. */
 juce::String systemMessage (int errorNumber);

@@ -1,6 +1,7 @@
 #include "renderer/SoundSettings.h"
 
 #include "renderer/CircuitNames.h"
+#include "renderer/LooseName.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,12 +11,6 @@
 
 namespace
 {
-/** "Hot Sauce", "hot-sauce" and "HOTSAUCE" all read as "hotsauce". */
-juce::String looseName (const juce::String& text)
-{
-    return text.toLowerCase().removeCharacters (" -_");
-}
-
 /** The whole text as a finite number, or nothing ("12", "-3.5", "1e2"; not "12dB" or "nan"). */
 std::optional<double> strictNumber (const juce::String& text)
 {

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P (Values, ControlPortTest,
                                              PortCase { "nan_ignored", "drive", NAN, 10.0f },
                                              PortCase { "choice_rounds", "band2_sauce", 1.4f, 1.0f },
                                              PortCase { "switch", "multiband", 1.0f, 1.0f }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (Lv2Instance, ReportsLatencyAndRunsEmptyBlocks)
 {
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P (Switches, Lv2BypassTest,
                                              BypassCase { "host_enable_off", 0.0f, 0.0f, true },
                                              BypassCase { "effect_bypass_on", 1.0f, 1.0f, true },
                                              BypassCase { "both", 0.0f, 1.0f, true }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 // Turning the host's switch off while running crossfades into the bypass instead of jumping:
 // the fade starts where the effect was and ends on the delayed input.

@@ -22,8 +22,8 @@ public:
     {
         map.handle = this;
         map.map = [] (LV2_URID_Map_Handle handle, const char* uri) -> LV2_URID {
-            auto& uris = static_cast<Lv2TestHost*> (handle)->uris;
-            return uris.emplace (uri, (LV2_URID) uris.size() + 1).first->second;
+            auto& known = static_cast<Lv2TestHost*> (handle)->uris;
+            return known.emplace (uri, (LV2_URID) known.size() + 1).first->second;
         };
         mapFeature = { LV2_URID__map, &map };
         features = { &mapFeature, nullptr };

@@ -49,7 +49,7 @@ void setUp (ZestboxAudioProcessor& processor, ZestboxAudioProcessorEditor& edito
         EditorProbe::click (probe.multibandButton());
         writeParameter (processor.parameters, ZestboxAudioProcessor::bandId (0, "sauce"), (float) sauce::sauceIndex (Sauce::ketchup));
         writeParameter (processor.parameters, ZestboxAudioProcessor::bandId (2, "sauce"), (float) sauce::sauceIndex (Sauce::hotSauce));
-        processor.applyPresetWithPrefix (4, 1, ZestboxAudioProcessor::bandId (2, ""));
+        processor.applyPresetWithPrefix (sauce::sauceIndex (Sauce::hotSauce), 1, ZestboxAudioProcessor::bandId (2, ""));
         EditorProbe::click (probe.bandTab (1));
     }
 }
