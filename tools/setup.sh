@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and running Zestbox need; with --tests also those
-# that only the checks use (a DAW, other plug-ins, a virtual display, image tools).
+# Installs the Debian packages that building and running Zestbox need; with --package also
+# those that build the Debian package (tools/package.sh), and with --tests those and what only
+# the checks use (a DAW, other plug-ins, a virtual display, image tools, Debian's package checks).
 # Idempotent: when everything is present it only checks and returns.
 set -euo pipefail
 
@@ -14,9 +15,14 @@ packages=(
   libgtest-dev libbenchmark-dev
   python3 python3-pil python3-fonttools python3-brotli
 )
-if [ "${1:-}" = "--tests" ]; then
-  packages+=(lilv-utils sordi lv2-examples ardour xvfb x11-apps x11-utils imagemagick jackd2)
-fi
+packaging=(debhelper dpkg-dev fakeroot)
+case "${1:-}" in
+  --package) packages+=("${packaging[@]}") ;;
+  --tests)
+    packages+=("${packaging[@]}" lilv-utils sordi lv2-examples ardour xvfb x11-apps x11-utils imagemagick jackd2
+      lintian appstream desktop-file-utils man-db)
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
