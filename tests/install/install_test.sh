@@ -14,6 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 same() { cmp -s "$1" "$2" || fail "$2 differs from $1"; }
 same_tree() { diff -r "$1" "$2" >/dev/null || fail "$2 differs from $1"; }
 listing() { (cd "$1" && find . -mindepth 1 | sort); }
+metainfo=audio.zestbox.Zestbox.metainfo.xml
 
 home="$work/home"
 # Something of the user's own in the same folders, which must survive.
@@ -34,6 +35,9 @@ check_user_install() {
   [ -x "$home/.local/bin/zestbox" ] && [ -x "$home/.local/bin/zestbox-render" ] || fail "programs not executable"
   HOME="$home" "$home/.local/bin/zestbox-render" --version | grep -q "^zestbox-render " || fail "zestbox-render does not run"
   same "$source_dir/resources/desktop/zestbox.png" "$home/.local/share/icons/hicolor/128x128/apps/zestbox.png"
+  same "$source_dir/resources/desktop/zestbox.svg" "$home/.local/share/icons/hicolor/scalable/apps/zestbox.svg"
+  same "$source_dir/resources/desktop/$metainfo" "$home/.local/share/metainfo/$metainfo"
+  for page in zestbox zestbox-render; do same "$build/man/$page.1" "$home/.local/share/man/man1/$page.1"; done
   for doc in LICENSE README.md; do same "$source_dir/$doc" "$home/.local/share/doc/zestbox/$doc"; done
   same "$source_dir/resources/FusionPixel12-OFL.txt" "$home/.local/share/doc/zestbox/FusionPixel12-OFL.txt"
   local entry="$home/.local/share/applications/zestbox.desktop"
@@ -49,6 +53,11 @@ check_user_install() {
       ./.local/share/applications ./.local/share/applications/zestbox.desktop \
       ./.local/share/icons ./.local/share/icons/hicolor ./.local/share/icons/hicolor/128x128 \
       ./.local/share/icons/hicolor/128x128/apps ./.local/share/icons/hicolor/128x128/apps/zestbox.png \
+      ./.local/share/icons/hicolor/scalable ./.local/share/icons/hicolor/scalable/apps \
+      ./.local/share/icons/hicolor/scalable/apps/zestbox.svg \
+      ./.local/share/metainfo "./.local/share/metainfo/$metainfo" \
+      ./.local/share/man ./.local/share/man/man1 ./.local/share/man/man1/zestbox.1 \
+      ./.local/share/man/man1/zestbox-render.1 \
       ./.local/share/doc ./.local/share/doc/zestbox ./.local/share/doc/zestbox/LICENSE \
       ./.local/share/doc/zestbox/README.md ./.local/share/doc/zestbox/FusionPixel12-OFL.txt \
       ./.local/share/zestbox ./.local/share/zestbox/installed-files) | sort)"
@@ -92,5 +101,8 @@ same "$artefacts/Standalone/Zestbox" "$prefix/bin/zestbox"
 same "$build/renderer/zestbox-render" "$prefix/bin/zestbox-render"
 same "$source_dir/resources/desktop/zestbox.desktop" "$prefix/share/applications/zestbox.desktop"
 same "$source_dir/resources/desktop/zestbox.png" "$prefix/share/icons/hicolor/128x128/apps/zestbox.png"
+same "$source_dir/resources/desktop/zestbox.svg" "$prefix/share/icons/hicolor/scalable/apps/zestbox.svg"
+same "$source_dir/resources/desktop/$metainfo" "$prefix/share/metainfo/$metainfo"
+for page in zestbox zestbox-render; do same "$build/man/$page.1" "$prefix/share/man/man1/$page.1"; done
 same "$source_dir/LICENSE" "$prefix/share/doc/zestbox/LICENSE"
 echo "install, reinstall, uninstall and cmake --install: all files as built"
