@@ -3,11 +3,13 @@
 # lintian (no errors, no warnings), the AppStream metadata and the desktop entry through their
 # validators, then apt-get installs it, the installed plug-ins, programs and manual pages are
 # found where hosts and users look, and apt-get purge must leave the system as it was.
-# Needs root or password-less sudo. Usage: package_check.sh SOURCE_DIR BUILD_DIR PLUGIN_HOST
+# Needs root or password-less sudo.
+# Usage: package_check.sh SOURCE_DIR BUILD_DIR PLUGIN_HOST [DEB]   (DEB: check that package, not a new build)
 set -euo pipefail
 source_dir="$1"
 build="$2"
 plugin_host="$3"
+deb="${4:-}"
 # Installed by this check and not yet purged: a run that was killed leaves this behind, and the
 # next run purges first. A zestbox package installed any other way is the user's and is refused.
 marker="$build/debian-package-installed-by-check"
@@ -41,18 +43,21 @@ state="$(package_state)"
 [ "$state" = not-installed ] \
   || fail "a zestbox package is installed on this machine ($state), not by this check; remove it first: sudo apt purge zestbox"
 
-say "building the package"
-start=$SECONDS
-deb="$(bash "$source_dir/tools/package.sh" | tail -n 1)"
-deb="${deb#Built }"
-[ -f "$deb" ] || fail "tools/package.sh made no package ($deb)"
-echo "$deb in $((SECONDS - start)) s, $(du -k "$deb" | cut -f1) KB"
+if [ -z "$deb" ]; then
+  say "building the package"
+  start=$SECONDS
+  deb="$(bash "$source_dir/tools/package.sh" | tail -n 1)"
+  deb="${deb#Built }"
+  echo "built in $((SECONDS - start)) s"
+fi
+[ -f "$deb" ] || fail "no package at $deb"
+echo "$deb: $(du -k "$deb" | cut -f1) KB"
 version="$(dpkg-deb -f "$deb" Version)"
 [ "$version" = "$(sed -n 's/^project(Zestbox VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")" ] \
   || fail "the package's version $version is not the project's (debian/changelog and CMakeLists.txt disagree)"
 
 say "lintian"
-lintian --info --display-info --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
+lintian --display-info --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
 
 say "AppStream metadata and desktop entry"
 dpkg-deb -x "$deb" "$work/unpacked"
