@@ -87,7 +87,7 @@ mkdir -p "$home"
 info="$(HOME="$home" LV2_PATH=/usr/lib/lv2 lv2info https://zestbox.audio/plugins/zestbox)" \
   || fail "lv2info does not find the plug-in in /usr/lib/lv2"
 grep -q $'^\tBundle: *file:///usr/lib/lv2/Zestbox.lv2/$' <<<"$info" || fail "lv2info: not the bundle in /usr/lib/lv2"
-ports="$(grep -c $'^\tPort [0-9]*:' <<<"$info")"
+ports="$(grep -c $'^\tPort [0-9]*:' <<<"$info" || true)"
 presets="$(awk '/^\tPresets:/{p=1; next} p && /^\t /{n++; next} p{exit} END{print n+0}' <<<"$info")"
 # 38 parameters, stereo in and out, the latency output and the host's enable switch.
 [ "$ports" = 44 ] && [ "$presets" = 15 ] || fail "lv2info: $ports ports and $presets presets, not 44 and 15"
