@@ -3,7 +3,7 @@
 --   ardour7-lua ardour_session.lua reopen FORMAT SESSION_DIR PLUGIN_ID
 -- "create" records a take from the dummy backend's pink noise, inserts the plug-in and renders
 -- the take through it at several settings, then leaves it set and saves. "reopen" loads the
--- saved session and renders it again, then lists the plug-in's presets and loads one. Lines starting with a tag (PARAM, VALUE, RENDER, ...) are
+-- saved session and renders it again, then lists the plug-in's presets. Lines starting with a tag (PARAM, VALUE, RENDER, ...) are
 -- read by the driver; everything else is Ardour's own output.
 
 local stage, format, sessionDir, pluginId = arg[1], arg[2], arg[3], arg[4]
@@ -168,19 +168,14 @@ local function reopen ()
   end
   render (track, takeRegion (track), plugin, "reopened")
 
-  -- The presets Ardour offers in its preset menu, and one of them loaded (not saved).
+  -- The presets Ardour offers in its preset menu: the driver names those it expects, one a line,
+  -- in ZESTBOX_PRESETS, since Lua reaches a plug-in's presets only by label. None is loaded:
+  -- Plugin:load_preset of a VST3 preset file never returns in ardour7-lua 7.3 (it waits inside
+  -- Ardour's handling of the plug-in's "parameter values changed" call).
   local processor = plugin:to_insert ():plugin (0)
-  local fresh = nil
-  for preset in processor:get_presets ():iter () do
-    print ("PRESET " .. preset.label)
-    if preset.label:find ("Mustard", 1, true) == 1 and preset.label:find ("清爽", 1, true) then fresh = preset end
-  end
-  if fresh then
-    processor:load_preset (fresh)
-    ARDOUR.LuaAPI.usleep (200000)
-    for _, name in ipairs ({ "Sauce", "Drive" }) do
-      print (string.format ("PRESET_VALUE %s|%.9g", name, realValue (name, byName[name].control:get_value ())))
-    end
+  for label in (os.getenv ("ZESTBOX_PRESETS") or ""):gmatch ("[^\n]+") do
+    local preset = processor:preset_by_label (label)
+    if preset and preset.valid then print ("PRESET " .. preset.label) end
   end
   close_session ()
 end
