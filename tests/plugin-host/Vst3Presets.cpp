@@ -36,6 +36,21 @@ juce::AudioBuffer<float> readWav (const juce::File& file)
     return audio;
 }
 
+/** Loads a .vstpreset file's contents through the framework's VST3 preset reader, which refuses
+    a file whose class ID is not the plug-in's. */
+bool loadPreset (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& data)
+{
+    struct Loader : juce::ExtensionsVisitor
+    {
+        explicit Loader (const juce::MemoryBlock& presetData) : preset (presetData) {}
+        void visitVST3Client (const VST3Client& client) override { loaded = client.setPreset (preset); }
+        const juce::MemoryBlock& preset;
+        bool loaded = false;
+    } loader (data);
+    plugin.getExtensions (loader);
+    return loader.loaded;
+}
+
 /** What zestbox-render makes of `input` with one factory preset, latency kept as a host hears it. */
 juce::AudioBuffer<float> renderWithPreset (const juce::File& renderer, const juce::File& input, int sauce, int preset)
 {
@@ -75,8 +90,7 @@ void checkVst3Presets (PluginLoader& loader, const juce::File& folder, const juc
             auto plugin = loader.create();
             if (plugin == nullptr)
                 return;
-            // The framework's reader refuses a file whose class ID is not the plug-in's.
-            const bool loaded = file.loadFileAsData (data) && juce::VST3PluginFormat::setStateFromVSTPresetFile (plugin.get(), data);
+            const bool loaded = file.loadFileAsData (data) && loadPreset (*plugin, data);
             const auto output = process (*plugin, input, { kBlock });
             const auto rendered = renderWithPreset (renderer, inputFile.getFile(), sauce, preset);
             const auto difference = largestDifference (output, rendered);
@@ -92,11 +106,11 @@ void checkVst3Presets (PluginLoader& loader, const juce::File& folder, const juc
         return;
     setParameter (*plugin, "Input Gain", 0.75f);
     setParameter (*plugin, "Multiband", 1.0f);
-    juce::VST3PluginFormat::setStateFromVSTPresetFile (plugin.get(), data);
+    const bool loaded = loadPreset (*plugin, data);
     const auto* inputGain = findParameter (*plugin, "Input Gain");
     const auto* multiband = findParameter (*plugin, "Multiband");
     const auto* sauceParameter = findParameter (*plugin, "Sauce");
-    check (inputGain != nullptr && multiband != nullptr && sauceParameter != nullptr && inputGain->getValue() == 0.75f
+    check (loaded && inputGain != nullptr && multiband != nullptr && sauceParameter != nullptr && inputGain->getValue() == 0.75f
                && multiband->getValue() == 1.0f && sauceParameter->getValue() == 0.25f,
            "a preset sets its sauce and leaves Input Gain and Multiband as the user set them");
 }
