@@ -87,10 +87,13 @@ void checkVst3Presets (PluginLoader& loader, const juce::File& folder, const juc
         {
             const auto file = folder.getChildFile (vst3_preset::fileName (sauce, preset));
             juce::MemoryBlock data;
-            auto plugin = loader.create();
+            // Loaded before playback starts, as a host loads a preset into a new insert: values
+            // changed while audio runs glide over 10 ms, which the renderer never does.
+            auto plugin = loader.createUnprepared();
             if (plugin == nullptr)
                 return;
             const bool loaded = file.loadFileAsData (data) && loadPreset (*plugin, data);
+            prepare (*plugin, kRate, kBlock);
             const auto output = process (*plugin, input, { kBlock });
             const auto rendered = renderWithPreset (renderer, inputFile.getFile(), sauce, preset);
             const auto difference = largestDifference (output, rendered);
