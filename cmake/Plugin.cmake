@@ -21,6 +21,14 @@ juce_add_plugin(Zestbox
   COPY_PLUGIN_AFTER_BUILD FALSE
   VST3_CATEGORIES Fx Distortion)
 
+# A VST3 host knows the plug-in by its processor class ID, which the framework's wrapper composes
+# from two fixed words and the manufacturer and plug-in codes: 32 hex digits, as preset files and
+# Ardour write it.
+get_target_property(zestbox_manufacturer_code Zestbox JUCE_PLUGIN_MANUFACTURER_CODE)
+get_target_property(zestbox_plugin_code Zestbox JUCE_PLUGIN_CODE)
+string(HEX "${zestbox_manufacturer_code}${zestbox_plugin_code}" zestbox_codes_hex)
+string(TOUPPER "ABCDEF019182FAEB${zestbox_codes_hex}" ZESTBOX_VST3_CLASS_ID)
+
 target_compile_definitions(Zestbox
   PUBLIC
     JUCE_WEB_BROWSER=0
@@ -73,3 +81,4 @@ target_compile_definitions(zestbox_shared INTERFACE $<TARGET_PROPERTY:Zestbox,CO
 target_link_options(Zestbox PUBLIC -flto=auto)
 
 add_subdirectory(lv2)
+add_subdirectory(vst3)

@@ -106,31 +106,6 @@ juce::String controlPort (juce::RangedAudioParameter& parameter, std::uint32_t i
     }
     return port + "\n";
 }
-
-/** The parameters one factory preset writes, with their values: recorded while it is applied
-    to a fresh processor set to its sauce. */
-std::vector<std::pair<juce::RangedAudioParameter*, float>> presetValues (ZestboxAudioProcessor& processor, int sauce, int preset)
-{
-    struct Recorder : juce::AudioProcessorListener
-    {
-        juce::Array<int> written;
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { written.addIfNotAlreadyThere (index); }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    } recorder;
-
-    processor.addListener (&recorder);
-    if (auto* sauceParameter = processor.parameters.getParameter ("sauce"))
-        sauceParameter->setValueNotifyingHost (sauceParameter->convertTo0to1 ((float) sauce));
-    processor.applyPresetWithPrefix (sauce, preset, {});
-    processor.removeListener (&recorder);
-
-    recorder.written.sort();
-    std::vector<std::pair<juce::RangedAudioParameter*, float>> values;
-    for (const int index : recorder.written)
-        if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]))
-            values.emplace_back (parameter, parameter->convertFrom0to1 (parameter->getValue()));
-    return values;
-}
 } // namespace
 
 juce::String manifest (const juce::String& binary)
@@ -179,7 +154,9 @@ juce::String plugin (ZestboxAudioProcessor& processor)
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]))
             ports.add (controlPort (*ranged, kFirstControl + (std::uint32_t) i));
 
-    const auto latency = juce::String (ZestboxAudioProcessor::kLatencySamples) + ".0";
+    // The latency is the same at every rate; the range around it is only for hosts that draw
+    // the port, and a host's slider needs a minimum below its maximum.
+    static_assert (ZestboxAudioProcessor::kLatencySamples > 0 && ZestboxAudioProcessor::kLatencySamples < 64);
     ports.add ("\t\ta lv2:OutputPort , lv2:ControlPort ;\n"
                "\t\tlv2:index " + juce::String (layout.latency()) + " ;\n"
                "\t\tlv2:symbol \"latency\" ;\n"
@@ -187,8 +164,8 @@ juce::String plugin (ZestboxAudioProcessor& processor)
                "\t\tlv2:designation lv2:latency ;\n"
                "\t\tlv2:portProperty lv2:reportsLatency , lv2:integer , pprop:notOnGUI ;\n"
                "\t\tunits:unit units:frame ;\n"
-               "\t\tlv2:minimum " + latency + " ;\n"
-               "\t\tlv2:maximum " + latency + "\n");
+               "\t\tlv2:minimum 0.0 ;\n"
+               "\t\tlv2:maximum 64.0\n");
     // The host's own bypass switch; see ZestboxAudioProcessor::setHostBypass.
     ports.add ("\t\ta lv2:InputPort , lv2:ControlPort ;\n"
                "\t\tlv2:index " + juce::String (layout.enabled()) + " ;\n"
@@ -226,7 +203,7 @@ juce::String presets()
                  << "\trdfs:label " << quoted (sauceLabel + ": " + ZestboxAudioProcessor::presetName (sauce, preset)) << " ;\n"
                  << "\tlv2:port";
             bool first = true;
-            for (const auto& [parameter, value] : presetValues (processor, sauce, preset))
+            for (const auto& [parameter, value] : processor.writeFactoryPreset (sauce, preset))
             {
                 text << (first ? " [\n" : " , [\n") << "\t\tlv2:symbol " << quoted (parameter->paramID) << " ;\n\t\tpset:value "
                      << number (value) << "\n\t]";

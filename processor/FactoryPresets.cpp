@@ -37,3 +37,11 @@ const FactoryPreset* findFactoryPreset (int sauce, int preset) noexcept
         return nullptr;
     return &kFactoryPresets[static_cast<std::size_t> (kPresetsPerSauce * sauce + preset)];
 }
+
+std::string factoryPresetLabel (int sauce, int preset)
+{
+    const auto* row = findFactoryPreset (sauce, preset);
+    if (row == nullptr)
+        return {};
+    return std::string (sauce::sauceName (static_cast<sauce::Sauce> (sauce))) + ": " + row->caption + " (" + row->englishName + ")";
+}

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 struct FactoryPreset
 {
@@ -23,3 +24,7 @@ constexpr int kPresetsPerSauce = 3;
 
 /** The row of preset (0 to 2) of sauce, or nullptr when either is out of range. */
 const FactoryPreset* findFactoryPreset (int sauce, int preset) noexcept;
+
+/** How hosts list the preset: sauce, caption and English name, as "Mayo: 蒜香 (Garlic)" (UTF-8);
+    empty when there is no such preset. */
+std::string factoryPresetLabel (int sauce, int preset);

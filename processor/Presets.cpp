@@ -31,3 +31,26 @@ void ZestboxAudioProcessor::applyPresetWithPrefix (int sauce, int preset, const 
         writeParameter (parameters, kMix, row->mix);
     writeParameter (parameters, prefix + "circuit", (float) row->circuit);
 }
+
+std::vector<std::pair<juce::RangedAudioParameter*, float>> ZestboxAudioProcessor::writeFactoryPreset (int sauce, int preset)
+{
+    struct Recorder : juce::AudioProcessorListener
+    {
+        juce::Array<int> written;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { written.addIfNotAlreadyThere (index); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    } recorder;
+
+    addListener (&recorder);
+    if (auto* sauceParameter = parameters.getParameter ("sauce"))
+        sauceParameter->setValueNotifyingHost (sauceParameter->convertTo0to1 ((float) sauce));
+    applyPresetWithPrefix (sauce, preset, {});
+    removeListener (&recorder);
+
+    recorder.written.sort();
+    std::vector<std::pair<juce::RangedAudioParameter*, float>> values;
+    for (const int index : recorder.written)
+        if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (getParameters()[index]))
+            values.emplace_back (parameter, parameter->convertFrom0to1 (parameter->getValue()));
+    return values;
+}

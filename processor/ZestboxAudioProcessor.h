@@ -58,6 +58,9 @@ public:
 
     /** Writes one factory preset into the global parameters (empty prefix) or one band's ("band1_"). */
     void applyPresetWithPrefix (int sauce, int preset, const juce::String& prefix);
+    /** Selects the sauce and writes its factory preset into the global parameters; returns every
+        parameter written, in parameter order, with its value: what a preset file holds. */
+    std::vector<std::pair<juce::RangedAudioParameter*, float>> writeFactoryPreset (int sauce, int preset);
     /** Copies the single-band sauce, circuit and six controls into all three bands. */
     void syncBandsFromSingle();
     /** Runs every path's shaping with one instruction-set build, for benchmarks and checks; an

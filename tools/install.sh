@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs Zestbox for the current user, building what is missing first:
-#   VST3 bundle -> ~/.vst3, LV2 bundle -> ~/.lv2, zestbox and zestbox-render -> ~/.local/bin,
-#   desktop entry, icon and documents -> ~/.local/share.
+#   VST3 bundle -> ~/.vst3, its factory presets -> ~/.vst3/presets, LV2 bundle -> ~/.lv2,
+#   zestbox and zestbox-render -> ~/.local/bin, desktop entry, icon and documents -> ~/.local/share.
 # Every file and folder it creates is listed in ~/.local/share/zestbox/installed-files, which
 # tools/uninstall.sh follows to remove exactly those.
 set -euo pipefail
@@ -48,9 +48,14 @@ stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
 cmake --install "$build" --prefix "$stage" >/dev/null
 
+# VST3 hosts look for one user's presets in ~/.vst3/presets, not under ~/.local/share.
+mv "$stage/share/vst3/presets" "$stage/vst3-presets"
+rmdir "$stage/share/vst3"
+
 # The staged prefix layout and where each part goes for one user.
 declare -A places=(
   [lib/vst3]="$HOME/.vst3"
+  [vst3-presets]="$HOME/.vst3/presets"
   [lib/lv2]="$HOME/.lv2"
   [bin]="$HOME/.local/bin"
   [share]="$HOME/.local/share"
@@ -91,9 +96,10 @@ for part in "${!places[@]}"; do
     make_folder "$(dirname "$target")"
     cp -p "$file" "$target"
     records+=("f $target")
-    # A bundle is shown once, as a folder; every other file by its own name.
+    # A bundle and the presets are shown once, as a folder; every other file by its own name.
     case "$relative" in
       Zestbox.vst3/* | Zestbox.lv2/*) shown+=("$destination/${relative%%/*}/") ;;
+      *.vstpreset) shown+=("$(dirname "$target")/") ;;
       *) shown+=("$target") ;;
     esac
   done < <(find "$stage/$part" -type f -print0 | sort -z)

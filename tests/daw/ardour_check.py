@@ -157,6 +157,12 @@ def check_renders(lines):
     return set_
 
 
+def check_presets(lines, expected):
+    """Ardour's preset list holds every VST3 preset file, by its name."""
+    labels = tagged(lines, "PRESET")
+    check(labels == expected, f"Ardour lists the {len(expected)} preset files as presets ({len(labels)}: {', '.join(labels)})")
+
+
 def main() -> int:
     if len(sys.argv) != 5:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
@@ -171,6 +177,11 @@ def main() -> int:
     plugin_folder.mkdir(parents=True)
     (plugin_folder / bundle.name).symlink_to(bundle)
     env = dict(os.environ, HOME=str(home), DISPLAY="", LD_LIBRARY_PATH=ARDOUR_LIBS)
+    if format_name == "VST3":
+        # The factory presets where VST3 hosts look for one user's presets, as the installer puts them.
+        presets = bundle.parent / "presets"
+        (plugin_folder / "presets").symlink_to(presets)
+        env["ZESTBOX_PRESETS"] = "\n".join(sorted(f.stem for f in presets.rglob("*.vstpreset")))
     session = work / "session"
     script = str(HERE / "ardour_session.lua")
 
@@ -197,6 +208,8 @@ def main() -> int:
     lost = [f"{name} {shown} (set {wanted})" for name, wanted, shown in values if abs(float(wanted) - float(shown)) > 1e-3]
     check(len(values) == 3 and not lost, "parameter values set from Ardour survive saving and reopening"
           + (": " + ", ".join(lost) if lost else ""))
+    if format_name == "VST3":
+        check_presets(reopened, env["ZESTBOX_PRESETS"].split("\n"))
     again = render(reopened, "reopened")
     if set_render is not None and again is not None:
         difference = biggest_difference(set_render, again)

@@ -3,7 +3,7 @@
 --   ardour7-lua ardour_session.lua reopen FORMAT SESSION_DIR PLUGIN_ID
 -- "create" records a take from the dummy backend's pink noise, inserts the plug-in and renders
 -- the take through it at several settings, then leaves it set and saves. "reopen" loads the
--- saved session and renders it again. Lines starting with a tag (PARAM, VALUE, RENDER, ...) are
+-- saved session and renders it again, then lists the plug-in's presets. Lines starting with a tag (PARAM, VALUE, RENDER, ...) are
 -- read by the driver; everything else is Ardour's own output.
 
 local stage, format, sessionDir, pluginId = arg[1], arg[2], arg[3], arg[4]
@@ -167,6 +167,16 @@ local function reopen ()
     print (string.format ("VALUE %s|%.9g|%.9g", name, setting[2], realValue (name, byName[name].control:get_value ())))
   end
   render (track, takeRegion (track), plugin, "reopened")
+
+  -- The presets Ardour offers in its preset menu: the driver names those it expects, one a line,
+  -- in ZESTBOX_PRESETS, since Lua reaches a plug-in's presets only by label. None is loaded:
+  -- Plugin:load_preset of a VST3 preset file never returns in ardour7-lua 7.3 (it waits inside
+  -- Ardour's handling of the plug-in's "parameter values changed" call).
+  local processor = plugin:to_insert ():plugin (0)
+  for label in (os.getenv ("ZESTBOX_PRESETS") or ""):gmatch ("[^\n]+") do
+    local preset = processor:preset_by_label (label)
+    if preset and preset.valid then print ("PRESET " .. preset.label) end
+  end
   close_session ()
 end
 

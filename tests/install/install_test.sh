@@ -30,6 +30,7 @@ before="$(listing "$home")"
 check_user_install() {
   same_tree "$artefacts/VST3/Zestbox.vst3" "$home/.vst3/Zestbox.vst3"
   same_tree "$artefacts/LV2/Zestbox.lv2" "$home/.lv2/Zestbox.lv2"
+  same_tree "$artefacts/VST3/presets" "$home/.vst3/presets"
   same "$artefacts/Standalone/Zestbox" "$home/.local/bin/zestbox"
   same "$build/renderer/zestbox-render" "$home/.local/bin/zestbox-render"
   [ -x "$home/.local/bin/zestbox" ] && [ -x "$home/.local/bin/zestbox-render" ] || fail "programs not executable"
@@ -49,6 +50,7 @@ check_user_install() {
   expected="$( (echo "$before"
     (cd "$artefacts/VST3" && find Zestbox.vst3 | sed 's|^|./.vst3/|')
     (cd "$artefacts/LV2" && find Zestbox.lv2 | sed 's|^|./.lv2/|')
+    (cd "$artefacts/VST3" && find presets | sed 's|^|./.vst3/|')
     printf '%s\n' ./.vst3 ./.local/bin/zestbox ./.local/bin/zestbox-render ./.local/share \
       ./.local/share/applications ./.local/share/applications/zestbox.desktop \
       ./.local/share/icons ./.local/share/icons/hicolor ./.local/share/icons/hicolor/128x128 \
@@ -69,7 +71,7 @@ check_user_install
 # Installing again says what it installed, by folder for the bundles and by name otherwise.
 shown="$(HOME="$home" bash "$source_dir/tools/install.sh" --no-build)"
 check_user_install
-for item in "~/.vst3/Zestbox.vst3/" "~/.lv2/Zestbox.lv2/" "~/.local/bin/zestbox" "~/.local/bin/zestbox-render" \
+for item in "~/.vst3/Zestbox.vst3/" "~/.vst3/presets/Zestbox/Zestbox/" "~/.lv2/Zestbox.lv2/" "~/.local/bin/zestbox" "~/.local/bin/zestbox-render" \
   "~/.local/share/applications/zestbox.desktop"; do
   grep -qxF "  $item" <<<"$shown" || fail "the installer does not show $item: $shown"
 done
@@ -97,6 +99,7 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 same_tree "$artefacts/VST3/Zestbox.vst3" "$prefix/lib/vst3/Zestbox.vst3"
 same_tree "$artefacts/LV2/Zestbox.lv2" "$prefix/lib/lv2/Zestbox.lv2"
+same_tree "$artefacts/VST3/presets" "$prefix/share/vst3/presets"
 same "$artefacts/Standalone/Zestbox" "$prefix/bin/zestbox"
 same "$build/renderer/zestbox-render" "$prefix/bin/zestbox-render"
 same "$source_dir/resources/desktop/zestbox.desktop" "$prefix/share/applications/zestbox.desktop"

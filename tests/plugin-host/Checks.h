@@ -18,6 +18,10 @@ void checkEditorWhileAudioRuns (PluginLoader& loader);
 /** The VST3 and the LV2 build give the same texts and the same output for the same settings. */
 void compareFormats (PluginLoader& vst3, PluginLoader& lv2);
 
+/** Every factory preset file in `folder` loads through the framework's VST3 preset reader and
+    sounds as `renderer` (zestbox-render) with that preset; a preset leaves other values alone. */
+void checkVst3Presets (PluginLoader& loader, const juce::File& folder, const juce::File& renderer);
+
 /** The settings saved states are made with: randomSettings with this seed. */
 constexpr int kFixtureSeed = 17;
 

@@ -5,6 +5,7 @@
 //   zestbox_plugin_host --editor BUNDLE          the editor while audio runs (needs a display)
 //   zestbox_plugin_host --saved-state BUNDLE FILE   a state saved by an earlier build restores its sound
 //   zestbox_plugin_host --save-state BUNDLE FILE    saves such a state (how the fixtures were made)
+//   zestbox_plugin_host --vst3-presets VST3 FOLDER RENDERER   the VST3 preset files against zestbox-render
 // Prints one line per check; the exit code is the number of failed checks.
 #include "BareDisplay.h"
 #include "Checks.h"
@@ -52,12 +53,19 @@ int main (int argc, char** argv)
             return plugin_host::saveFixtureState (loader, bundle (3)) ? 0 : 1;
         plugin_host::checkSavedState (loader, bundle (3));
     }
+    else if (argc == 5 && juce::String (argv[1]) == "--vst3-presets")
+    {
+        plugin_host::PluginLoader loader (bundle (2));
+        if (loader.found())
+            plugin_host::checkVst3Presets (loader, bundle (3), bundle (4));
+    }
     else
     {
         std::cerr << "usage: zestbox_plugin_host <Zestbox.vst3 or Zestbox.lv2>\n"
                      "       zestbox_plugin_host --compare <Zestbox.vst3> <Zestbox.lv2>\n"
                      "       zestbox_plugin_host --editor <Zestbox.vst3 or Zestbox.lv2>\n"
-                     "       zestbox_plugin_host --saved-state|--save-state <Zestbox.vst3 or Zestbox.lv2> <file>"
+                     "       zestbox_plugin_host --saved-state|--save-state <Zestbox.vst3 or Zestbox.lv2> <file>\n"
+                     "       zestbox_plugin_host --vst3-presets <Zestbox.vst3> <preset folder> <zestbox-render>"
                   << std::endl;
         return 2;
     }
