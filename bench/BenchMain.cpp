@@ -74,7 +74,7 @@ public:
         {
             const bool multiband = startsWith (name, "Multiband/");
             const bool chain = multiband || startsWith (name, "SingleBand/");
-            if (! chain && ! startsWith (name, "Oversamplers/"))
+            if (! chain && ! startsWith (name, "Oversamplers/") && name != kCrossoverRow)
                 continue;
             const double ns = find (name);
             const double realTime = blockSeconds / (ns * 1.0e-9);

@@ -11,5 +11,8 @@ constexpr int kBenchOversampling = ZestboxAudioProcessor::kOversamplingFactor;
 constexpr const char* kOversamplersSingleBand = "Oversamplers/x1";
 constexpr const char* kOversamplersMultiband = "Oversamplers/x3";
 
+// The three-band split alone, per sample and channel.
+constexpr const char* kCrossoverRow = "Stages/crossover";
+
 // Rows of the shaping alone, per oversampled sample of one channel.
 constexpr const char* kShapingPrefix = "Shaping/";

@@ -1,6 +1,6 @@
 // The vectorisable passes of the block shaper, written once and compiled once per instruction set
 // by ShapePassesBaseline.cpp, ShapePassesAvx2.cpp and ShapePassesAvx512.cpp. Everything here has
-// internal linkage and uses only compiler builtins and VectorMath.h: an inline function shared
+// internal linkage and uses only compiler builtins, LaneMaths.h and VectorMath.h: an inline function shared
 // with other sources, compiled here with wider instructions, could be picked by the linker for
 // every caller and crash older processors.
 //
@@ -8,6 +8,7 @@
 // argument i - 1), so the compiler runs them in vector lanes; the maths calls go to libmvec.
 
 #include "engine/ShapePasses.h"
+#include "engine/LaneMaths.h"
 #include "engine/VectorMath.h"
 
 #ifndef ZESTBOX_SHAPE_PASSES
@@ -56,7 +57,7 @@ void tanhCurve(const ShapeSetup& s, const ShapeBuffers& b, int count) noexcept
     const double integralPos = s.integralScale[0], integralNeg = s.integralScale[1];
 
     // With em = e^(-2|y|) - 1: tanh|y| = -em / (2 + em) and ln cosh y = |y| + ln(1 + em / 2).
-    // Two calls instead of three, no overflow for any |y|, and accurate near zero.
+    // One library call and the inline logarithm, no overflow for any |y|, and accurate near zero.
     for (int lane0 = 0; lane0 < count; lane0 += kShapeLanes)
 #pragma omp simd
         for (int i = lane0; i < lane0 + kShapeLanes; ++i)
@@ -76,7 +77,7 @@ void tanhCurve(const ShapeSetup& s, const ShapeBuffers& b, int count) noexcept
             const double em = denominator[i];
             numerator[i] = __builtin_copysign(-em, y) * (positive ? valuePos : valueNeg);
             denominator[i] = 2.0 + em;
-            antiderivative[i] = (__builtin_fabs(y) + log1p(0.5 * em)) * (positive ? integralPos : integralNeg);
+            antiderivative[i] = (__builtin_fabs(y) + lane::log1pFromMinusHalf(0.5 * em)) * (positive ? integralPos : integralNeg);
         }
 }
 

@@ -118,6 +118,67 @@ BandSplit ThreeBandCrossover::splitSample(float x, int channel) noexcept
     return { static_cast<float>(low), static_cast<float>(mid), static_cast<float>(high) };
 }
 
+namespace
+{
+// Two doubles, one per channel; plain SSE2 on x86-64, and the generic vector extension elsewhere.
+using ChannelPair = double __attribute__((vector_size(16)));
+
+/** One section for both channels: the operations of Biquad::process, in the same order. */
+struct PairSection
+{
+    double b0, b1, b2, a1, a2;
+    ChannelPair z1, z2;
+
+    ChannelPair process(ChannelPair x) noexcept
+    {
+        const ChannelPair y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+} // namespace
+
+void ThreeBandCrossover::splitBlock(const float* const* in, int numChannels, int numSamples, float* const* low,
+                                    float* const* mid, float* const* high) noexcept
+{
+    if (numChannels <= 0 || numSamples <= 0)
+        return;
+    const bool stereo = numChannels > 1;
+
+    PairSection pairs[8];
+    for (int k = 0; k < 8; ++k)
+    {
+        const Biquad& left = sections[0][k];
+        const Biquad& right = sections[1][k];
+        pairs[k] = { left.b0, left.b1, left.b2, left.a1, left.a2, ChannelPair { left.z1, right.z1 },
+                     ChannelPair { left.z2, right.z2 } };
+    }
+
+    const float* right = in[stereo ? 1 : 0];
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const ChannelPair x { double(in[0][i]), double(right[i]) };
+        const ChannelPair l = pairs[lowPassLow + 1].process(pairs[lowPassLow].process(x));
+        const ChannelPair m = pairs[highPassLow + 1].process(pairs[highPassLow].process(x));
+        const ChannelPair md = pairs[lowPassHigh + 1].process(pairs[lowPassHigh].process(m));
+        const ChannelPair h = pairs[highPassHigh + 1].process(pairs[highPassHigh].process(x));
+        for (int c = 0; c < (stereo ? 2 : 1); ++c)
+        {
+            low[c][i] = static_cast<float>(l[c]);
+            mid[c][i] = static_cast<float>(md[c]);
+            high[c][i] = static_cast<float>(h[c]);
+        }
+    }
+
+    for (int k = 0; k < 8; ++k)
+        for (int c = 0; c < (stereo ? 2 : 1); ++c)
+        {
+            sections[c][k].z1 = pairs[k].z1[c];
+            sections[c][k].z2 = pairs[k].z2[c];
+        }
+}
+
 void ThreeBandCrossover::resetNonFiniteState() noexcept
 {
     // A section's two memories form one state; a finite section (and channel) is left alone.

@@ -32,6 +32,11 @@ public:
     void setFrequencies(double lowHz, double highHz) noexcept;
     /** Channel 0 or 1. */
     BandSplit splitSample(float x, int channel) noexcept;
+    /** numSamples of one or two channels at once, the channels in the two lanes of a vector: the
+        same values as splitSample sample by sample, at about half the cost for stereo. With one
+        channel, channel 1 keeps its state. */
+    void splitBlock(const float* const* in, int numChannels, int numSamples, float* const* low, float* const* mid,
+                    float* const* high) noexcept;
     /** Zeroes the memory of every section that turned NaN or infinite; finite sections keep theirs. */
     void resetNonFiniteState() noexcept;
 

@@ -262,16 +262,12 @@ void ZestboxAudioProcessor::splitIntoBands (int numChannels, int numSamples) noe
 {
     const auto& p = *handles;
     crossover.setFrequencies (p.xoverLo->load (std::memory_order_relaxed), p.xoverHi->load (std::memory_order_relaxed));
-    for (int c = 0; c < numChannels; ++c)
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto split = crossover.splitSample (dryCopies[(size_t) c][(size_t) i], c);
-            bandSignals[0][(size_t) c][(size_t) i] = split.low;
-            bandSignals[1][(size_t) c][(size_t) i] = split.mid;
-            bandSignals[2][(size_t) c][(size_t) i] = split.high;
-        }
-    }
+    const float* in[2] = { dryCopies[0].data(), dryCopies[1].data() };
+    float* bands[kNumBands][2];
+    for (int band = 0; band < kNumBands; ++band)
+        for (int c = 0; c < 2; ++c)
+            bands[band][c] = bandSignals[(size_t) band][(size_t) c].data();
+    crossover.splitBlock (in, numChannels, numSamples, bands[0], bands[1], bands[2]);
     crossover.resetNonFiniteState();
     if (numChannels == 1)
         for (auto& signals : bandSignals)

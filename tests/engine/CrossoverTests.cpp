@@ -219,4 +219,61 @@ TEST(CrossoverRecovery, NaNInOneChannelIsClearedWithoutTouchingTheOther)
     EXPECT_NEAR(x.splitSample(0.5f, 0).low, 0.5f, 1.0e-6);
 }
 
+// The block split runs both channels in the lanes of one vector; it must give exactly what the
+// per-sample split gives, keep each channel's state apart, and leave channel 1 alone for mono.
+TEST(CrossoverBlock, MatchesTheSampleSplitExactlyInStereoAndMono)
+{
+    for (int numChannels : { 2, 1 })
+    {
+        SCOPED_TRACE(numChannels);
+        auto block = makeCrossover(180.0, 3500.0);
+        auto sample = makeCrossover(180.0, 3500.0);
+        // Channel 1 starts from another state, which a mono split must leave as it is.
+        for (int n = 0; n < 300; ++n)
+        {
+            block.splitSample(0.3f, 1);
+            sample.splitSample(0.3f, 1);
+        }
+
+        constexpr int blockSize = 61;
+        std::vector<float> input[2], bands[3][2];
+        for (int c = 0; c < 2; ++c)
+        {
+            input[c].resize(blockSize);
+            for (auto& band : bands)
+                band[c].resize(blockSize);
+        }
+        for (int start = 0; start < 40 * blockSize; start += blockSize)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    input[c][i] = static_cast<float>(std::sin(0.013 * (start + i) * (c + 1)) + 0.3 * std::sin(0.71 * (start + i)));
+            const float* in[2] = { input[0].data(), input[1].data() };
+            float* out[3][2];
+            for (int band = 0; band < 3; ++band)
+                for (int c = 0; c < 2; ++c)
+                    out[band][c] = bands[band][c].data();
+            block.splitBlock(in, numChannels, blockSize, out[0], out[1], out[2]);
+
+            for (int c = 0; c < numChannels; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const BandSplit expected = sample.splitSample(input[c][i], c);
+                    ASSERT_EQ(bands[0][c][i], expected.low) << start + i;
+                    ASSERT_EQ(bands[1][c][i], expected.mid) << start + i;
+                    ASSERT_EQ(bands[2][c][i], expected.high) << start + i;
+                }
+        }
+        // The states carry on alike, channel 1 included.
+        for (int c = 0; c < 2; ++c)
+        {
+            const BandSplit a = block.splitSample(0.7f, c);
+            const BandSplit b = sample.splitSample(0.7f, c);
+            EXPECT_EQ(a.low, b.low) << c;
+            EXPECT_EQ(a.mid, b.mid) << c;
+            EXPECT_EQ(a.high, b.high) << c;
+        }
+    }
+}
+
 } // namespace
