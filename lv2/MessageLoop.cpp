@@ -19,14 +19,15 @@ void BackgroundMessageLoop::start()
     startThread();
 }
 
-void BackgroundMessageLoop::stop()
+bool BackgroundMessageLoop::stop()
 {
     if (! isThreadRunning())
-        return;
+        return false;
     signalThreadShouldExit();
     // Wakes the loop from its wait, so it sees the request at once.
     juce::MessageManager::callAsync ([] {});
     stopThread (-1);
+    return true;
 }
 
 void BackgroundMessageLoop::run()
@@ -34,6 +35,18 @@ void BackgroundMessageLoop::run()
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     while (! threadShouldExit())
         juce::dispatchNextMessageOnSystemQueue (false);
+}
+
+void MessageLoopShare::pause()
+{
+    paused = loop->stop();
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+}
+
+MessageLoopShare::~MessageLoopShare()
+{
+    if (paused && loop.getReferenceCount() > 1)
+        loop->start();
 }
 
 HostDrivenMessages::HostDrivenMessages()

@@ -20,11 +20,27 @@ public:
     ~BackgroundMessageLoop() override;
 
     void start();
-    /** Returns once the thread has ended; the caller then makes itself the message thread. */
-    void stop();
+    /** Returns once the thread has ended, and whether it ran; the caller then makes itself the
+        message thread. */
+    bool stop();
 
 private:
     void run() override;
+};
+
+/** Held by every plug-in instance, to keep the loop for the editors. While the instance is
+    taken down the loop pauses, so that no timer of its processor fires on the loop's thread
+    meanwhile; it resumes afterwards if others still use it. */
+class MessageLoopShare
+{
+public:
+    ~MessageLoopShare();
+    /** Called first thing in the instance's destructor. */
+    void pause();
+
+private:
+    juce::SharedResourcePointer<BackgroundMessageLoop> loop;
+    bool paused = false;
 };
 
 /** Held by every open editor: while one exists, the background loop rests and the host's UI

@@ -95,6 +95,11 @@ PluginInstance::PluginInstance (double rate, const LV2_Feature* const* features)
     processor.setPlayConfigDetails ((int) kNumChannels, (int) kNumChannels, sampleRate, maxBlockSize);
 }
 
+PluginInstance::~PluginInstance()
+{
+    messageLoop.pause();
+}
+
 bool PluginInstance::isInstance (const void* handle) noexcept
 {
     return handle != nullptr && static_cast<const PluginInstance*> (handle)->tag == kTag;

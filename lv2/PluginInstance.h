@@ -23,6 +23,7 @@ class PluginInstance
 {
 public:
     PluginInstance (double sampleRate, const LV2_Feature* const* features);
+    ~PluginInstance();
 
     /** The largest block the processor is prepared for, whatever the host's options say:
         longer blocks are processed in parts. It bounds what activate() allocates. */
@@ -65,8 +66,7 @@ private:
         juce::ScopedJuceInitialiser_GUI initialiser;
     };
     Framework framework;
-    // Kept for the editors: see BackgroundMessageLoop.
-    juce::SharedResourcePointer<BackgroundMessageLoop> messageLoop;
+    MessageLoopShare messageLoop;
     ZestboxAudioProcessor processor;
     ControlPortBridge controls;
     const PortLayout layout;
