@@ -203,7 +203,8 @@ LV2_State_Status PluginInstance::restore (LV2_State_Retrieve_Function retrieve, 
         if (! decodeStateText (static_cast<const char*> (state), size, blob) || ! isProcessorState (processor.parameters, blob))
             return LV2_STATE_ERR_UNKNOWN;
         std::size_t heldSize = 0;
-        const auto heldText = textOf (fetch (kHeldPortsKey, heldSize), heldSize);
+        const auto* held = fetch (kHeldPortsKey, heldSize);
+        const auto heldText = textOf (held, heldSize);
         const auto portValues = portValuesOf (juce::String::fromUTF8 (heldText.c_str()), processor);
         processor.setStateInformation (blob.getData(), (int) blob.getSize());
         controls.holdAgainst (portValues);

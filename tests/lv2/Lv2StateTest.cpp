@@ -291,7 +291,7 @@ struct DamageCase
 {
     const char* name;
     const char* key;
-    std::string text;
+    std::string (*damage) (const std::string& whole); // from a whole state string
 };
 
 class Lv2DamagedStateTest : public ::testing::TestWithParam<DamageCase>
@@ -302,27 +302,29 @@ class Lv2DamagedStateTest : public ::testing::TestWithParam<DamageCase>
 TEST_P (Lv2DamagedStateTest, ChangesNothingAndFails)
 {
     const auto& c = GetParam();
+    const auto text = c.damage (legacyStateWith ({ { "drive", 20.0f } }));
     Lv2TestHost host;
     host.control ("drive") = 12.0f;
     host.plugin->activate();
     host.plugin->run (kBlock);
     const auto before = snapshotValues (host.plugin->getProcessor());
-    EXPECT_NE (host.restore ({ { c.key, c.text } }), LV2_STATE_SUCCESS);
+    EXPECT_NE (host.restore ({ { c.key, text } }), LV2_STATE_SUCCESS) << text.substr (0, 40);
     host.plugin->run (kBlock);
     EXPECT_EQ (snapshotValues (host.plugin->getProcessor()), before);
 }
 
-const std::string kWhole = legacyStateWith ({ { "drive", 20.0f } });
+std::string digitsOf (const std::string& whole) { return whole.substr (whole.find ('.') + 1); }
 
 INSTANTIATE_TEST_SUITE_P (
     Texts, Lv2DamagedStateTest,
-    ::testing::Values (DamageCase { "negative_size", zestbox_lv2::kLegacyStateKey, "-1." + kWhole.substr (kWhole.find ('.') + 1) },
-                       DamageCase { "huge_size", zestbox_lv2::kLegacyStateKey, "3000000000." + kWhole.substr (kWhole.find ('.') + 1) },
-                       DamageCase { "size_beyond_the_digits", zestbox_lv2::kLegacyStateKey, "900000." + kWhole.substr (kWhole.find ('.') + 1) },
-                       DamageCase { "cut_body", zestbox_lv2::kLegacyStateKey, kWhole.substr (0, kWhole.size() / 2) },
-                       DamageCase { "not_base64", zestbox_lv2::kLegacyStateKey, "12.notbase64!" },
-                       DamageCase { "plain_base64_of_nothing_useful", zestbox_lv2::kLegacyStateKey, "AAAA" },
-                       DamageCase { "empty", zestbox_lv2::kLegacyStateKey, "" },
-                       DamageCase { "this_builds_key_cut", zestbox_lv2::kStateKey, kWhole.substr (0, kWhole.size() - 40) },
-                       DamageCase { "this_builds_key_negative", zestbox_lv2::kStateKey, "-1.AAAA" }),
+    ::testing::Values (
+        DamageCase { "negative_size", zestbox_lv2::kLegacyStateKey, [] (const std::string& w) { return "-1." + digitsOf (w); } },
+        DamageCase { "huge_size", zestbox_lv2::kLegacyStateKey, [] (const std::string& w) { return "3000000000." + digitsOf (w); } },
+        DamageCase { "size_beyond_the_digits", zestbox_lv2::kLegacyStateKey, [] (const std::string& w) { return "900000." + digitsOf (w); } },
+        DamageCase { "cut_body", zestbox_lv2::kLegacyStateKey, [] (const std::string& w) { return w.substr (0, w.size() / 2); } },
+        DamageCase { "not_base64", zestbox_lv2::kLegacyStateKey, [] (const std::string&) { return std::string ("12.notbase64!"); } },
+        DamageCase { "plain_base64_of_no_state", zestbox_lv2::kLegacyStateKey, [] (const std::string&) { return std::string ("AAAA"); } },
+        DamageCase { "empty", zestbox_lv2::kLegacyStateKey, [] (const std::string&) { return std::string(); } },
+        DamageCase { "this_builds_key_cut", zestbox_lv2::kStateKey, [] (const std::string& w) { return w.substr (0, w.size() - 40); } },
+        DamageCase { "this_builds_key_negative", zestbox_lv2::kStateKey, [] (const std::string&) { return std::string ("-1.AAAA"); } }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
