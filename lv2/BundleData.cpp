@@ -54,6 +54,15 @@ juce::String presetUri (int sauce, int preset)
     return juce::String (kPluginUri) + "/presets/" + juce::String (sauce + 1) + "-" + juce::String (preset + 1);
 }
 
+/** "Mayo: 蒜香 (Garlic)": the sauce, the editor's caption and the English name, so that
+    every reader can tell a sauce's presets apart. */
+juce::String presetLabel (int sauce, int preset)
+{
+    const auto* row = findFactoryPreset (sauce, preset);
+    return juce::String (sauce::sauceName (static_cast<sauce::Sauce> (sauce))) + ": "
+           + juce::String::fromUTF8 (row->caption) + " (" + row->englishName + ")";
+}
+
 juce::String unitOf (const juce::String& label)
 {
     if (label == "dB")
@@ -195,12 +204,11 @@ juce::String presets()
     juce::String text = kPrefixes;
     for (int sauce = 0; sauce < kNumSauces; ++sauce)
     {
-        const juce::String sauceLabel (sauce::sauceName (static_cast<sauce::Sauce> (sauce)));
         for (int preset = 0; preset < kPresetsPerSauce; ++preset)
         {
             ZestboxAudioProcessor processor;
             text << uri (presetUri (sauce, preset)) << "\n\ta pset:Preset ;\n\tlv2:appliesTo " << uri (kPluginUri) << " ;\n"
-                 << "\trdfs:label " << quoted (sauceLabel + ": " + ZestboxAudioProcessor::presetName (sauce, preset)) << " ;\n"
+                 << "\trdfs:label " << quoted (presetLabel (sauce, preset)) << " ;\n"
                  << "\tlv2:port";
             bool first = true;
             for (const auto& [parameter, value] : processor.writeFactoryPreset (sauce, preset))

@@ -15,31 +15,68 @@ namespace zestbox_lv2
 {
 namespace
 {
-// The prepared block size when the host names no bound; longer blocks are processed in parts.
+// The prepared block size when the host names no bound.
 constexpr int kFallbackBlockSize = 4096;
 
-/** The host's maximum block length from its options, or nominal length, or the fallback. */
-int blockSizeFromOptions (const LV2_Options_Option* options, LV2_URID_Map* map)
+/** The host's maximum block length from its options, or nominal length, or the fallback;
+    either way within 1 ... kMaxPreparedBlockSize. */
+int blockSizeFromOptions (const LV2_Feature* const* features)
 {
+    const auto* options = static_cast<const LV2_Options_Option*> (lv2_features_data (features, LV2_OPTIONS__options));
+    const auto* map = static_cast<LV2_URID_Map*> (lv2_features_data (features, LV2_URID__map));
     if (options == nullptr || map == nullptr)
         return kFallbackBlockSize;
     const auto intType = map->map (map->handle, LV2_ATOM__Int);
     const auto longType = map->map (map->handle, LV2_ATOM__Long);
-    int found = 0;
+    std::int64_t found = 0;
     for (const auto* key : { LV2_BUF_SIZE__maxBlockLength, LV2_BUF_SIZE__nominalBlockLength })
     {
         const auto urid = map->map (map->handle, key);
-        for (auto* option = options; option->key != 0 && found == 0; ++option)
+        for (auto* option = options; option->key != 0 && found <= 0; ++option)
         {
             if (option->key != urid || option->value == nullptr)
                 continue;
             if (option->type == intType && option->size == sizeof (std::int32_t))
                 found = *static_cast<const std::int32_t*> (option->value);
             else if (option->type == longType && option->size == sizeof (std::int64_t))
-                found = (int) std::min<std::int64_t> (*static_cast<const std::int64_t*> (option->value), 1 << 20);
+                found = *static_cast<const std::int64_t*> (option->value);
         }
     }
-    return found > 0 ? found : kFallbackBlockSize;
+    return found > 0 ? (int) std::min<std::int64_t> (found, PluginInstance::kMaxPreparedBlockSize) : kFallbackBlockSize;
+}
+
+/** The held-port record: "symbol=value" pairs, one per held parameter, separated by spaces. */
+juce::String heldPortsText (const ControlPortBridge& controls, juce::AudioProcessor& processor)
+{
+    juce::StringArray held;
+    for (int i = 0; i < controls.size(); ++i)
+        if (controls.isHeld (i))
+            if (auto* parameter = dynamic_cast<juce::AudioProcessorParameterWithID*> (processor.getParameters()[i]))
+                held.add (parameter->paramID + "=" + juce::String (controls.portValue (i), 9));
+    return held.joinIntoString (" ");
+}
+
+/** The port values of a held-port record, one per parameter; NaN where the port agrees with the state. */
+std::vector<float> portValuesOf (const juce::String& text, juce::AudioProcessor& processor)
+{
+    const auto& parameters = processor.getParameters();
+    std::vector<float> values ((size_t) parameters.size(), NAN);
+    for (const auto& pair : juce::StringArray::fromTokens (text, " ", ""))
+    {
+        const auto symbol = pair.upToFirstOccurrenceOf ("=", false, false);
+        const auto value = pair.fromFirstOccurrenceOf ("=", false, false);
+        for (int i = 0; i < parameters.size(); ++i)
+            if (auto* parameter = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[i]))
+                if (parameter->paramID == symbol && value.containsOnly ("0123456789.-+eE") && value.isNotEmpty())
+                    values[(size_t) i] = value.getFloatValue();
+    }
+    return values;
+}
+
+std::string textOf (const void* data, std::size_t size)
+{
+    const auto* text = static_cast<const char*> (data);
+    return data == nullptr ? std::string() : std::string (text, strnlen (text, size));
 }
 } // namespace
 
@@ -52,10 +89,15 @@ PluginInstance::PluginInstance (double rate, const LV2_Feature* const* features)
     : controls (processor, processor.parameters),
       layout { (std::uint32_t) controls.size() },
       sampleRate (rate),
+      maxBlockSize (blockSizeFromOptions (features)),
       map (static_cast<LV2_URID_Map*> (lv2_features_data (features, LV2_URID__map)))
 {
-    maxBlockSize = blockSizeFromOptions (static_cast<const LV2_Options_Option*> (lv2_features_data (features, LV2_OPTIONS__options)), map);
     processor.setPlayConfigDetails ((int) kNumChannels, (int) kNumChannels, sampleRate, maxBlockSize);
+}
+
+PluginInstance::~PluginInstance()
+{
+    messageLoop.pause();
 }
 
 bool PluginInstance::isInstance (const void* handle) noexcept
@@ -80,14 +122,15 @@ void PluginInstance::connect (std::uint32_t port, void* data) noexcept
 void PluginInstance::takeControlPorts() noexcept
 {
     controls.takeChangedValues();
+    // LV2 toggles: any value above zero is on.
     if (enabledPort != nullptr && ! std::isnan (*enabledPort))
-        processor.setHostBypass (*enabledPort < 0.5f);
+        processor.setHostBypass (! (*enabledPort > 0.0f));
 }
 
 void PluginInstance::activate()
 {
-    // The settings the host has put in the ports count from the first sample, without a glide.
     takeControlPorts();
+    scratch.setSize ((int) kNumChannels, maxBlockSize, false, true, true);
     processor.prepareToPlay (sampleRate, maxBlockSize);
     active = true;
 }
@@ -106,35 +149,75 @@ void PluginInstance::run (std::uint32_t numSamples) noexcept
     if (! active)
         return;
 
-    for (std::uint32_t c = 0; c < kNumChannels; ++c)
+    for (std::uint32_t start = 0; start < numSamples; start += (std::uint32_t) maxBlockSize)
     {
-        if (outputs[c] == nullptr)
-            return;
-        // The host may pass one buffer as input and output; a missing input is silence.
-        if (inputs[c] == nullptr)
-            std::fill_n (outputs[c], numSamples, 0.0f);
-        else if (inputs[c] != outputs[c])
-            std::memmove (outputs[c], inputs[c], numSamples * sizeof (float));
+        const int length = (int) std::min<std::uint32_t> ((std::uint32_t) maxBlockSize, numSamples - start);
+        // Both inputs are read before either output is written; a missing input is silence.
+        for (std::uint32_t c = 0; c < kNumChannels; ++c)
+        {
+            if (inputs[c] == nullptr)
+                scratch.clear ((int) c, 0, length);
+            else
+                scratch.copyFrom ((int) c, 0, inputs[c] + start, length);
+        }
+        // Refers to the scratch channels: no allocation for up to 32 channels.
+        juce::AudioBuffer<float> block (scratch.getArrayOfWritePointers(), (int) kNumChannels, length);
+        processor.processBlock (block, noMidi);
+        for (std::uint32_t c = 0; c < kNumChannels; ++c)
+            if (outputs[c] != nullptr)
+                std::copy_n (scratch.getReadPointer ((int) c), length, outputs[c] + start);
     }
-    // Refers to the host's buffers: no allocation for up to 32 channels.
-    juce::AudioBuffer<float> buffer (outputs.data(), (int) kNumChannels, (int) numSamples);
-    processor.processBlock (buffer, noMidi);
 }
 
-LV2_State_Status PluginInstance::save (LV2_State_Store_Function, LV2_State_Handle)
+LV2_State_Status PluginInstance::save (LV2_State_Store_Function store, LV2_State_Handle handle)
 {
-    return LV2_STATE_SUCCESS;
+    if (map == nullptr)
+        return LV2_STATE_ERR_NO_FEATURE;
+    const auto stringType = map->map (map->handle, LV2_ATOM__String);
+    const auto flags = (std::uint32_t) (LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+    const auto storeText = [&] (const char* key, const juce::String& text) {
+        const auto utf8 = text.toStdString();
+        return store (handle, map->map (map->handle, key), utf8.c_str(), utf8.size() + 1, stringType, flags);
+    };
+
+    if (const auto status = storeText (kStateKey, encodeStateText (processor)); status != LV2_STATE_SUCCESS)
+        return status;
+    const auto held = heldPortsText (controls, processor);
+    return held.isEmpty() ? LV2_STATE_SUCCESS : storeText (kHeldPortsKey, held);
 }
 
 LV2_State_Status PluginInstance::restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
 {
     if (map == nullptr)
         return LV2_STATE_ERR_NO_FEATURE;
+    const auto fetch = [&] (const char* key, std::size_t& size) {
+        std::uint32_t type = 0, flags = 0;
+        size = 0;
+        return retrieve (handle, map->map (map->handle, key), &size, &type, &flags);
+    };
+
     std::size_t size = 0;
-    std::uint32_t type = 0, flags = 0;
-    const auto* data = retrieve (handle, map->map (map->handle, kLegacyStateKey), &size, &type, &flags);
-    if (data != nullptr)
-        restoreLegacyState (processor, static_cast<const char*> (data), size);
+    if (const auto* state = fetch (kStateKey, size))
+    {
+        juce::MemoryBlock blob;
+        if (! decodeStateText (static_cast<const char*> (state), size, blob) || ! isProcessorState (processor.parameters, blob))
+            return LV2_STATE_ERR_UNKNOWN;
+        std::size_t heldSize = 0;
+        const auto* held = fetch (kHeldPortsKey, heldSize);
+        const auto heldText = textOf (held, heldSize);
+        const auto portValues = portValuesOf (juce::String::fromUTF8 (heldText.c_str()), processor);
+        processor.setStateInformation (blob.getData(), (int) blob.getSize());
+        controls.holdAgainst (portValues);
+        return LV2_STATE_SUCCESS;
+    }
+    if (const auto* legacy = fetch (kLegacyStateKey, size))
+    {
+        if (! restoreLegacyState (processor, processor.parameters, static_cast<const char*> (legacy), size))
+            return LV2_STATE_ERR_UNKNOWN;
+        controls.holdAgainstCurrentPorts();
+        return LV2_STATE_SUCCESS;
+    }
+    controls.releaseAll();
     return LV2_STATE_SUCCESS;
 }
 } // namespace zestbox_lv2

@@ -12,6 +12,10 @@ constexpr const char* kPluginUri = ZESTBOX_LV2_URI;
 // The framework's wrapper named the UI and the saved state this way; sessions refer to both.
 constexpr const char* kUiUri = ZESTBOX_LV2_URI ":UI";
 constexpr const char* kLegacyStateKey = ZESTBOX_LV2_URI ":StateString";
+// This build's saved state: the processor's state, and the ports whose saved values differ from
+// it (see PluginInstance::save).
+constexpr const char* kStateKey = ZESTBOX_LV2_URI "#state";
+constexpr const char* kHeldPortsKey = ZESTBOX_LV2_URI "#heldPorts";
 
 constexpr std::uint32_t kNumChannels = 2;
 constexpr std::uint32_t kFirstAudioIn = 0;

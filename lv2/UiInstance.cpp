@@ -8,19 +8,10 @@
 
 #include "lv2/PluginInstance.h"
 
-namespace juce
-{
-// The framework's Linux message loop step (juce_linux_Messaging.cpp): handles one queued
-// message or X event; returns false when nothing was pending.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace zestbox_lv2
 {
 namespace
 {
-// Bounds one idle call's work, so a flood of messages cannot hold the host's UI thread.
-constexpr int kMaxMessagesPerIdle = 256;
 constexpr int kFetchBlock = 4096;
 
 void becomeMessageThread()
@@ -86,10 +77,36 @@ int UiInstance::idle()
 {
     becomeMessageThread();
     fetchAudioData();
-    for (int i = 0; i < kMaxMessagesPerIdle && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
+    writeHeldValues();
+    // One pass: what arrived since the last idle call, never a backlog, since the queue is
+    // serviced all the time.
+    HostDrivenMessages::dispatchPending();
     return 0;
+}
+
+void UiInstance::writeHeldValues()
+{
+    if (plugin == nullptr)
+        return;
+    const auto& controls = plugin->getControls();
+    const auto holds = controls.holdCount();
+    if (holds == holdsWritten)
+        return;
+    holdsWritten = holds;
+    const auto& played = plugin->getProcessor().getParameters();
+    for (int index = 0; index < controls.size(); ++index)
+    {
+        auto* source = dynamic_cast<juce::RangedAudioParameter*> (played[index]);
+        auto* shown = dynamic_cast<juce::RangedAudioParameter*> (mirror.getParameters()[index]);
+        if (! controls.isHeld (index) || source == nullptr || shown == nullptr)
+            continue;
+        const float value = source->convertFrom0to1 (source->getValue());
+        {
+            const juce::ScopedValueSetter<bool> fromPlugin (takingHostValue, true);
+            shown->setValueNotifyingHost (source->getValue());
+        }
+        write (controller, kFirstControl + (std::uint32_t) index, sizeof (float), 0, &value);
+    }
 }
 
 void UiInstance::fetchAudioData()

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "lv2/MessageLoop.h"
 #include "lv2/PortLayout.h"
 #include "processor/ZestboxAudioProcessor.h"
 
@@ -21,9 +22,14 @@ class PluginInstance;
     plug-in's own audio data, fetched at every idle call through instance access; a host that
     does not offer instance access gets an empty scope and a resting meter.
 
+    A value the plug-in holds that its port does not (a restored state of an earlier build set
+    it) is written to the port once, as a user's change would be, where instance access shows
+    it: the host then shows and saves the value the plug-in plays.
+
     Every call comes on the host's UI thread, which becomes the framework's message thread;
     the framework's queued messages (the editor's timer, repaints, X events) are handled in the
-    idle calls. */
+    idle calls, and by a thread of the plug-in's own once the last editor closes (see
+    HostDrivenMessages). */
 class UiInstance : private juce::AudioProcessorListener
 {
 public:
@@ -40,12 +46,14 @@ private:
                 PluginInstance* plugin, const LV2UI_Resize* resize, const LV2UI_Touch* touch);
 
     void fetchAudioData();
+    void writeHeldValues();
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float normalised) override;
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override;
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
 
     juce::ScopedJuceInitialiser_GUI framework;
+    juce::SharedResourcePointer<HostDrivenMessages> messages;
     LV2UI_Write_Function write;
     LV2UI_Controller controller;
     PluginInstance* plugin;
@@ -54,5 +62,6 @@ private:
     const PortLayout layout { (std::uint32_t) mirror.getParameters().size() };
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     bool takingHostValue = false;
+    std::uint32_t holdsWritten = 0;
 };
 } // namespace zestbox_lv2

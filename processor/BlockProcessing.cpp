@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -24,6 +25,8 @@ void ZestboxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const int numSamples = buffer.getNumSamples();
     if (numSamples <= 0 || preparedBlockSize <= 0)
         return;
+    if (std::exchange (startsFromCurrentValues, false))
+        startFromCurrentValues();
 
     // Blocks longer than prepared are processed in prepared-size chunks: nothing grows here.
     for (int start = 0; start < numSamples; start += preparedBlockSize)
@@ -63,13 +66,16 @@ void ZestboxAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
     const float modeTarget = global.multiband ? 1.0f : 0.0f;
     if (global.bypassed && bypassFade.isSteadyAt (bypassTarget))
     {
-        // Fully bypassed: the input, delayed by the latency the host compensates for. No filter
-        // state advances; the gains and the mode take their values at once, so they resume
-        // without a glide.
+        // Fully bypassed: the input, delayed by the latency the host compensates for. The gains
+        // and the mode take their values at once, so they resume without a glide; the crossover
+        // and the band dry delays keep running, so multiband resumes with current audio, and
+        // the shaping paths count as idle, so they resume from rest.
         for (int c = 0; c < numChannels; ++c)
             std::copy_n (alignedDry[(size_t) c].begin(), numSamples, channels[c]);
+        splitIntoBands (numChannels, numSamples);
         jumpIdleRamps (global, { false, false });
         modeFade.jumpTo (modeTarget);
+        lastRunning = { false, false };
         publishBypassed (numSamples);
         return;
     }
@@ -87,8 +93,8 @@ void ZestboxAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
                        mixRamp.advance (global.mixFrac, numSamples),
                        nullptr };
 
-    // The crossover and the band dry delays run in either mode, so multiband starts with them
-    // current, never from rest or with samples held since it last ran.
+    // The crossover and the band dry delays run in either mode and in bypass, so multiband
+    // starts with them current, never from rest or with samples held since it last ran.
     splitIntoBands (numChannels, numSamples);
 
     if (running.multiband)
@@ -179,6 +185,17 @@ void ZestboxAudioProcessor::restartReturningPaths (RunningPaths running) noexcep
         }
     }
     lastRunning = running;
+}
+
+void ZestboxAudioProcessor::startFromCurrentValues() noexcept
+{
+    // Values a host sets between preparation and the first block count from the first sample:
+    // every ramp and fade takes them at once, as preparation took the values it saw.
+    const auto global = GlobalValues::read (*handles);
+    jumpIdleRamps (global, { false, false });
+    bypassFade.jumpTo (global.bypassed ? 1.0f : 0.0f);
+    modeFade.jumpTo (global.multiband ? 1.0f : 0.0f);
+    lastRunning = { ! global.multiband, global.multiband };
 }
 
 void ZestboxAudioProcessor::publishBypassed (int numSamples) noexcept

@@ -54,6 +54,7 @@ void ZestboxAudioProcessor::prepareToPlay (double sampleRate, int maximumExpecte
     monoOut.assign ((size_t) blockSize, 0.0f);
 
     resetRamps (workingRate, blockSize);
+    startsFromCurrentValues = true;
 }
 
 void ZestboxAudioProcessor::resetRamps (double sampleRate, int blockSize)

@@ -127,6 +127,7 @@ private:
     void jumpIdleRamps (const GlobalValues& global, RunningPaths running);
     void restartReturningPaths (RunningPaths running) noexcept;
     void publishBypassed (int numSamples) noexcept;
+    void startFromCurrentValues() noexcept;
 
     sauce::SauceCore singleCore;
     // The framework's polyphase IIR design of kOversamplingStages 2x stages, run by our vector oversampler.
@@ -162,6 +163,8 @@ private:
     RunningPaths lastRunning { true, false };
 
     int preparedBlockSize = 0;
+    // Set by preparation: the first block takes the values it finds without a glide.
+    bool startsFromCurrentValues = false;
     std::unique_ptr<ParameterHandles> handles;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZestboxAudioProcessor)

@@ -19,7 +19,7 @@ packaging=(debhelper dpkg-dev fakeroot)
 case "${1:-}" in
   --package) packages+=("${packaging[@]}") ;;
   --tests)
-    packages+=("${packaging[@]}" lilv-utils sordi lv2-examples jalv ardour xvfb x11-apps x11-utils imagemagick jackd2
+    packages+=("${packaging[@]}" lilv-utils lv2file sordi lv2-examples jalv ardour xvfb x11-apps x11-utils imagemagick jackd2
       lintian appstream desktop-file-utils man-db)
     ;;
 esac

@@ -4,9 +4,9 @@
 usage: lv2_tools_check.py BUNDLE RENDERER WORK_DIR
 
 lv2_validate checks the bundle's data against the installed LV2 specifications; lv2info reads
-the ports and presets as any lilv host does; lv2apply renders a file through the plug-in with
-controls set on its command line, which must equal zestbox-render's output with the same
-settings. Prints one line per check; the exit code is the number of failed checks.
+the ports and presets as any lilv host does; lv2apply and lv2file render a file through the
+plug-in with controls set on their command lines, which must equal zestbox-render's output with
+the same settings from the first sample (lv2file sets its values after activating the plug-in). Prints one line per check; the exit code is the number of failed checks.
 """
 import math
 import os
@@ -132,7 +132,8 @@ def check_info(env):
         if not line.strip() or not line.startswith("\t "):
             break
         labels.append(line.strip())
-    check(len(labels) == 15 and len(set(labels)) == 15 and all(": " in label for label in labels),
+    check(len(labels) == 15 and len(set(labels)) == 15
+          and all(re.fullmatch(r"[A-Za-z ]+: \S+ \([A-Za-z -]+\)", label) for label in labels),
           f"lv2info: 15 factory presets with distinct labels ({', '.join(labels[:3])}, ...)")
 
 
@@ -184,6 +185,34 @@ def check_apply(work: Path, renderer: Path, env):
               f"lv2apply with {name}: the input delayed by {LATENCY} samples (max difference {delayed:.3g})")
 
 
+def check_lv2file(work: Path, renderer: Path, env):
+    """lv2file writes its control values after activating the plug-in: they must still count from
+    the first sample, so the output equals the renderer's from frame 0."""
+    source = work / "input.wav"
+    settings = [("sauce", 3, "BBQ"), ("drive", 14, 14), ("mix", 60, 60), ("output", -2, -2)]
+    for block in (512, 256):
+        out = work / f"lv2file-{block}.wav"
+        out.unlink(missing_ok=True)
+        command = ["lv2file", "-i", str(source), "-o", str(out), "-b", str(block), "--ignore-clipping"]
+        for symbol, value, _ in settings:
+            command += ["-p", f"{symbol}:{value}"]
+        code, output = run(command + [URI], env)
+        rendered_file = work / f"rendered-{block}.wav"
+        render_code, render_output = run(
+            [str(renderer), str(source), "-o", str(rendered_file), "--force", "--raw", "--block", str(block)]
+            + [arg for symbol, _, value in settings for arg in ("--set", f"{symbol}={value}")], env)
+        if code != 0 or not out.exists() or render_code != 0:
+            check(False, f"lv2file -b {block} (exit {code}): {output.strip()[:300]} / zestbox-render (exit {render_code}): "
+                         f"{render_output.strip()[:200]}")
+            continue
+        filed, rendered = read_wav(out), read_wav(rendered_file)
+        head = largest_difference([c[:block] for c in filed], [c[:block] for c in rendered])
+        difference = largest_difference(filed, rendered)
+        check(len(filed[0]) == len(rendered[0]) and difference == 0.0,
+              f"lv2file -b {block} -p sauce:3 -p drive:14 -p mix:60 -p output:-2 equals zestbox-render from the first "
+              f"sample (max difference {difference:.3g}, first block {head:.3g})")
+
+
 def main() -> int:
     if len(sys.argv) != 4:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
@@ -195,6 +224,7 @@ def main() -> int:
     check_validation(bundle, env)
     check_info(env)
     check_apply(work, renderer, env)
+    check_lv2file(work, renderer, env)
     return failures
 
 

@@ -60,7 +60,7 @@ void checkBasics (PluginLoader& loader)
     {
         int mustardFresh = -1;
         for (int i = 0; i < plugin->getNumPrograms(); ++i)
-            if (plugin->getProgramName (i) == juce::String::fromUTF8 ("Mustard: 清爽"))
+            if (plugin->getProgramName (i) == juce::String::fromUTF8 ("Mustard: 清爽 (Fresh)"))
                 mustardFresh = i;
         if (mustardFresh >= 0)
             plugin->setCurrentProgram (mustardFresh);

@@ -144,6 +144,43 @@ TEST_P (BlockProcessingTest, EmptyBlockChangesNothing)
     EXPECT_EQ (fixture.processor.outputRing.pending(), 0);
 }
 
+// Coming back from a full bypass, nothing the paths held from before it is heard: the return
+// steps no more than the signal itself does.
+TEST_P (BlockProcessingTest, ReturnFromAFullBypassHasNoStep)
+{
+    const auto largestStep = [] (const juce::AudioBuffer<float>& buffer, int from)
+    {
+        float largest = 0.0f;
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = from + 1; i < buffer.getNumSamples(); ++i)
+                largest = std::max (largest, std::abs (buffer.getSample (c, i) - buffer.getSample (c, i - 1)));
+        return largest;
+    };
+    setRealValue (fixture.processor, "drive", 18.0f);
+    AudioFixture neverBypassed;
+    setRealValue (neverBypassed.processor, "multiband", GetParam().multiband ? 1.0f : 0.0f);
+    setRealValue (neverBypassed.processor, "drive", 18.0f);
+
+    // Loud high audio before the bypass, quiet low audio from it on.
+    fixture.processInBlocks (fixture.sine (4096, 3000.0, 0.9f), kTestBlockSize);
+    setRealValue (fixture.processor, "bypass", 1.0f);
+    const auto quiet = fixture.sine (48000, 100.0, 0.3f);
+    juce::AudioBuffer<float> during (2, 4096), after (2, 48000 - 4096);
+    for (int c = 0; c < 2; ++c)
+    {
+        during.copyFrom (c, 0, quiet, c, 0, 4096);
+        after.copyFrom (c, 0, quiet, c, 4096, after.getNumSamples());
+    }
+    fixture.processInBlocks (during, kTestBlockSize);
+    setRealValue (fixture.processor, "bypass", 0.0f);
+    const auto returned = fixture.processInBlocks (after, kTestBlockSize);
+
+    neverBypassed.processInBlocks (during, kTestBlockSize);
+    const auto steady = neverBypassed.processInBlocks (after, kTestBlockSize);
+    const float own = largestStep (steady, 2048);
+    EXPECT_LE (largestStep (returned, 0), 1.1f * own) << "the signal's own largest step is " << own;
+}
+
 INSTANTIATE_TEST_SUITE_P (Paths, BlockProcessingTest, ::testing::ValuesIn (kPaths), pathName);
 
 TEST (SingleBandTest, FullMixWithZeroAmountIsDry)

@@ -4,6 +4,8 @@
 #include <lv2/urid/urid.h>
 
 #include <array>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,7 +19,10 @@
 class Lv2TestHost
 {
 public:
-    explicit Lv2TestHost (double sampleRate = 48000.0, int blockBound = 512)
+    /** Makes features to offer beside the URID map (options, say), written with that map. */
+    using FeatureMaker = std::function<std::vector<const LV2_Feature*> (LV2_URID_Map&)>;
+
+    explicit Lv2TestHost (double sampleRate = 48000.0, int blockBound = 512, const FeatureMaker& extraFeatures = {})
         : bound (blockBound)
     {
         map.handle = this;
@@ -26,7 +31,11 @@ public:
             return known.emplace (uri, (LV2_URID) known.size() + 1).first->second;
         };
         mapFeature = { LV2_URID__map, &map };
-        features = { &mapFeature, nullptr };
+        features = { &mapFeature };
+        if (extraFeatures)
+            for (const auto* feature : extraFeatures (map))
+                features.push_back (feature);
+        features.push_back (nullptr);
         plugin = std::make_unique<zestbox_lv2::PluginInstance> (sampleRate, features.data());
 
         auto& processor = plugin->getProcessor();
@@ -68,27 +77,55 @@ public:
         return plugin->getProcessor().parameters.getRawParameterValue (id)->load();
     }
 
+    /** The plug-in's state properties, by key URI, as a host stores them. */
+    using Properties = std::map<std::string, std::string>;
+
     /** Restores a state that holds `text` under the framework wrapper's key. */
-    LV2_State_Status restoreLegacy (const std::string& text)
+    LV2_State_Status restoreLegacy (const std::string& text) { return restore ({ { zestbox_lv2::kLegacyStateKey, text } }); }
+
+    /** Restores the given properties (none: a state or preset with port values only). */
+    LV2_State_Status restore (const Properties& properties)
     {
-        legacyText = text;
+        restoring = properties;
         return plugin->restore (
             [] (LV2_State_Handle handle, std::uint32_t key, size_t* size, std::uint32_t* type, std::uint32_t* flags) -> const void* {
                 auto& host = *static_cast<Lv2TestHost*> (handle);
-                if (key != host.map.map (&host, zestbox_lv2::kLegacyStateKey))
-                    return nullptr;
-                *size = host.legacyText.size() + 1;
-                *type = host.map.map (&host, "http://lv2plug.in/ns/ext/atom#String");
-                *flags = 0;
-                return host.legacyText.c_str();
+                for (const auto& [uri, text] : host.restoring)
+                {
+                    if (key != host.map.map (&host, uri.c_str()))
+                        continue;
+                    *size = text.size() + 1;
+                    *type = host.map.map (&host, "http://lv2plug.in/ns/ext/atom#String");
+                    *flags = 0;
+                    return text.c_str();
+                }
+                return nullptr;
             },
             this);
+    }
+
+    /** What the plug-in stores when the host saves a state. */
+    Properties save()
+    {
+        Properties stored;
+        savedInto = &stored;
+        const auto status = plugin->save (
+            [] (LV2_State_Handle handle, std::uint32_t key, const void* value, size_t size, std::uint32_t, std::uint32_t) {
+                auto& host = *static_cast<Lv2TestHost*> (handle);
+                for (const auto& [uri, urid] : host.uris)
+                    if (urid == key)
+                        (*host.savedInto)[uri] = std::string (static_cast<const char*> (value), strnlen (static_cast<const char*> (value), size));
+                return LV2_STATE_SUCCESS;
+            },
+            this);
+        EXPECT_EQ (status, LV2_STATE_SUCCESS);
+        return stored;
     }
 
     int bound;
     LV2_URID_Map map {};
     LV2_Feature mapFeature {};
-    std::array<const LV2_Feature*, 2> features {};
+    std::vector<const LV2_Feature*> features;
     std::map<std::string, LV2_URID> uris;
     std::unique_ptr<zestbox_lv2::PluginInstance> plugin;
     zestbox_lv2::PortLayout layout { 0 };
@@ -97,5 +134,6 @@ public:
     std::array<std::vector<float>, 2> inputs, outputs;
     float latency = -1.0f;
     float enabled = 1.0f;
-    std::string legacyText;
+    Properties restoring;
+    Properties* savedInto = nullptr;
 };

@@ -1,16 +1,19 @@
 // The LV2 UI in a bare host of our own, on a real X display (run under xvfb-run): a parent
-// window, the resize and touch features, and no instance access, which the JUCE-based host check
-// always gives. The editor must open inside the parent, report its size, show a value the host
+// window, the resize and touch features, and first no instance access, which the JUCE-based host
+// check always gives, then instance access to a plug-in instance of its own. The editor must open inside the parent, report its size, show a value the host
 // sends, survive idle calls with an empty scope, send the user's changes as port writes, and close.
 // Prints one line per check; the exit code is the number of failed checks.
+#include "lv2/PluginInstance.h"
 #include "lv2/UiInstance.h"
 
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <vector>
 
 // After the framework's headers: X11's macros would clash with names in them.
@@ -31,6 +34,100 @@ struct Host
     std::vector<std::pair<std::uint32_t, float>> writes;
     int width = 0, height = 0, touches = 0;
 };
+/** The X server's resident memory in kB: the Xvfb process serving $DISPLAY. */
+long xServerMemory()
+{
+    const juce::String display (std::getenv ("DISPLAY"));
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto arguments = juce::StringArray::fromTokens (
+            entry.getFile().getChildFile ("cmdline").loadFileAsString().replaceCharacter ('\0', ' '), " ", "");
+        if (arguments.size() > 1 && arguments[0].endsWith ("Xvfb") && arguments.contains (display))
+            for (const auto& line : juce::StringArray::fromLines (entry.getFile().getChildFile ("status").loadFileAsString()))
+                if (line.startsWith ("VmRSS:"))
+                    return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    }
+    return -1;
+}
+
+/** Moves a window of this connection (another X client than the plug-in's) `times` times. */
+void moveWindow (Display* display, Window window, int times)
+{
+    for (int i = 0; i < times; ++i)
+    {
+        XMoveWindow (display, window, i % 200, (i / 200) % 200);
+        if (i % 1000 == 999)
+            XSync (display, False);
+    }
+    XSync (display, False);
+}
+
+/** With instance access, as Ardour and jalv give it: the values of an old session that the
+    host's ports never learnt are written to them once; and after the editor closes, the
+    plug-in's X connection keeps being read, so the X server does not pile up its events. */
+void checkWithInstanceAccess (Display* display, Window parent)
+{
+    std::map<std::string, LV2_URID> uris;
+    LV2_URID_Map map { &uris, [] (LV2_URID_Map_Handle handle, const char* uri) -> LV2_URID {
+                          auto& known = *static_cast<std::map<std::string, LV2_URID>*> (handle);
+                          return known.emplace (uri, (LV2_URID) known.size() + 1).first->second;
+                      } };
+    const LV2_Feature mapFeature { LV2_URID__map, &map };
+    const LV2_Feature* pluginFeatures[] = { &mapFeature, nullptr };
+    zestbox_lv2::PluginInstance plugin (48000.0, pluginFeatures);
+
+    ZestboxAudioProcessor old;
+    old.parameters.getParameter ("drive")->setValueNotifyingHost (old.parameters.getParameter ("drive")->convertTo0to1 (20.0f));
+    juce::MemoryBlock blob;
+    old.getStateInformation (blob);
+    const auto text = blob.toBase64Encoding().toStdString();
+    struct Restore
+    {
+        LV2_URID_Map* map;
+        const std::string* text;
+    } restore { &map, &text };
+    plugin.restore (
+        [] (LV2_State_Handle handle, std::uint32_t key, size_t* size, std::uint32_t* type, std::uint32_t* flags) -> const void* {
+            auto& r = *static_cast<Restore*> (handle);
+            if (key != r.map->map (r.map->handle, zestbox_lv2::kLegacyStateKey))
+                return nullptr;
+            *size = r.text->size() + 1;
+            *type = 0;
+            *flags = 0;
+            return r.text->c_str();
+        },
+        &restore);
+
+    Host host;
+    const auto write = [] (LV2UI_Controller controller, std::uint32_t port, std::uint32_t size, std::uint32_t format, const void* buffer) {
+        if (format == 0 && size == sizeof (float))
+            static_cast<Host*> (controller)->writes.emplace_back (port, *static_cast<const float*> (buffer));
+    };
+    const LV2_Feature parentFeature { LV2_UI__parent, reinterpret_cast<void*> (parent) };
+    const LV2_Feature instanceFeature { "http://lv2plug.in/ns/ext/instance-access", &plugin };
+    const LV2_Feature* features[] = { &parentFeature, &instanceFeature, nullptr };
+    LV2UI_Widget widget = nullptr;
+    auto ui = zestbox_lv2::UiInstance::create (write, &host, &widget, features);
+    for (int i = 0; i < 5 && ui != nullptr; ++i)
+        ui->idle();
+    const bool wroteDrive = host.writes.size() == 1 && host.writes[0].first == zestbox_lv2::kFirstControl + 3 && host.writes[0].second == 20.0f;
+    check (wroteDrive, "with instance access after an old session, writes the value its port lacks once ("
+                           + std::to_string (host.writes.size()) + " writes)");
+    ui.reset();
+
+    // Another program moving its window: each move sends the plug-in's connection an event.
+    const Window mover = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 50, 50, 0, 0, 0);
+    XMapWindow (display, mover);
+    moveWindow (display, mover, 20000); // settles the server's buffers
+    juce::Thread::sleep (200);
+    const long before = xServerMemory();
+    moveWindow (display, mover, 100000);
+    juce::Thread::sleep (200);
+    const long after = xServerMemory();
+    XDestroyWindow (display, mover);
+    check (before > 0 && after - before < 1024, "with the editor closed, 100,000 window moves by another program leave the X server's "
+                                                "memory flat (" + std::to_string (before) + " kB, then " + std::to_string (after) + " kB)");
+}
 } // namespace
 
 int main()
@@ -136,6 +233,8 @@ int main()
                                            + ") inside a touch gesture (" + std::to_string (host.touches) + " touch calls)");
     ui.reset();
     check (true, "closes");
+
+    checkWithInstanceAccess (display, parent);
     XDestroyWindow (display, parent);
     XCloseDisplay (display);
     return failures;
