@@ -26,6 +26,8 @@ void deliverPostedMessages()
 }
 
 constexpr double kReadable = 4.5; // WCAG AA for body text
+// The selected row of a list against the others: the fill alone must show which one it is.
+constexpr double kSelectionStandsOut = 1.5;
 
 /** Alert boxes and menus measure the screen they will appear on while laying themselves out;
     headless there is none, so one 1280 x 1024 display is lent while this lives. */
@@ -225,8 +227,21 @@ TEST_P (FileChooserContrast, PathBoxFileListAndButtonsAreReadable)
         juce::Thread::sleep (10);
     deliverPostedMessages(); // the list hears of its new contents
 
+    // The file the chooser opened on is picked; its row is read with the others below.
+    constexpr int selectedRow = 2; // the folder, then the files by name
+    list->selectRow (selectedRow);
+    ASSERT_EQ (list->getSelectedRows().size(), 1);
+
     const auto image = contrast::snapshot (dialog);
     auto readings = contrast::readAll (dialog, image);
+
+    const auto rowFill = [&] (int row) {
+        return contrast::read (image, dialog.getLocalArea (list, list->getRowPosition (row, true)), "row").background;
+    };
+    for (const int other : { 0, 1 })
+        EXPECT_GE (contrast::ratio (rowFill (selectedRow), rowFill (other)), kSelectionStandsOut)
+            << "selected #" << rowFill (selectedRow).toDisplayString (false) << ", row " << other << " #"
+            << rowFill (other).toDisplayString (false);
 
     // A file's row also gives its size and date, in columns from 70 % and 80 % of the row.
     int fileColumns = 0;

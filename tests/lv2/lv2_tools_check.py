@@ -4,9 +4,11 @@
 usage: lv2_tools_check.py BUNDLE RENDERER WORK_DIR
 
 lv2_validate checks the bundle's data against the installed LV2 specifications; lv2info reads
-the ports and presets as any lilv host does; lv2apply and lv2file render a file through the
-plug-in with controls set on their command lines, which must equal zestbox-render's output with
-the same settings from the first sample (lv2file sets its values after activating the plug-in). Prints one line per check; the exit code is the number of failed checks.
+the ports and presets as any lilv host does, and writes out what lilv read, for the ports' units;
+lv2apply and lv2file render a file through the plug-in with controls set on their command lines,
+which must equal zestbox-render's output with the same settings from the first sample (lv2file
+sets its values after activating the plug-in). Prints one line per check; the exit code is the
+number of failed checks.
 """
 import math
 import os
@@ -24,9 +26,12 @@ from wav_file import read_wav  # noqa: E402
 URI = "https://zestbox.audio/plugins/zestbox"
 LATENCY = 6
 RATE = 48000
-SHAPING = ["amount", "drive", "warmth", "brightness", "thickness", "output"]
-SYMBOLS = (["sauce", "circuit"] + SHAPING + ["mix", "input_gain", "bypass", "multiband", "xover_lo", "xover_hi"]
-           + [f"band{band}_{name}" for band in range(3) for name in ["sauce", "circuit"] + SHAPING])
+# The shaping controls with the unit each declares (units:pc and so on).
+SHAPING = {"amount": "pc", "drive": "db", "warmth": "pc", "brightness": "pc", "thickness": "pc", "output": "db"}
+SYMBOLS = (["sauce", "circuit"] + list(SHAPING) + ["mix", "input_gain", "bypass", "multiband", "xover_lo", "xover_hi"]
+           + [f"band{band}_{name}" for band in range(3) for name in ["sauce", "circuit"] + list(SHAPING)])
+# Every port's unit, by symbol (a band's controls as the global ones); the rest have none.
+UNITS = {**SHAPING, "mix": "pc", "input_gain": "db", "xover_lo": "hz", "xover_hi": "hz", "latency": "frame"}
 
 failures = 0
 
@@ -98,23 +103,44 @@ def parse_ports(text):
     return ports
 
 
-def check_info(env):
+def port_units(work: Path, env):
+    """symbol -> unit (as "pc") of every port, from the description lilv writes of what it read."""
+    description = work / "description.ttl"
+    description.unlink(missing_ok=True)  # lv2info appends
+    code, output = run(["lv2info", "-p", str(description), URI], env)
+    if code == 0:
+        code, output = run(["sordi", "-i", "turtle", "-o", "ntriples", str(description)], env)
+    if code != 0:
+        check(False, f"lilv's description of the plug-in (exit {code}): {output[:200]}")
+        return {}
+    symbols, units = {}, {}
+    for subject, predicate, value in re.findall(r"^(\S+) <([^>]+)> (.*) \.$", output, re.M):
+        if predicate == "http://lv2plug.in/ns/lv2core#symbol":
+            symbols[subject] = value.strip('"')
+        elif predicate == "http://lv2plug.in/ns/extensions/units#unit":
+            units[subject] = value.strip("<>").rsplit("#", 1)[-1]
+    return {symbol: units.get(subject) for subject, symbol in symbols.items()}
+
+
+def check_info(work: Path, env):
     code, text = run(["lv2info", URI], env)
     if code != 0:
         check(False, f"lv2info {URI} (exit {code}): {text[:200]}")
         return
     ports = parse_ports(text)
+    units = port_units(work, env)
     controls = [p for _, p in sorted(ports.items()) if "ControlPort" in p["types"] and "InputPort" in p["types"]]
     wrong = []
     for port, symbol, (name, default, low, high) in zip(controls, SYMBOLS, expected_parameters()):
+        unit = UNITS.get(re.sub(r"^band\d_", "", symbol))
         seen = (port["symbol"], port["name"], float(port["default"] or "nan"), float(port["minimum"] or "nan"),
-                float(port["maximum"] or "nan"))
-        if seen != (symbol, name, float(default), float(low), float(high)):
-            wrong.append(f"{seen} (want {symbol}, {name}, {default}, {low}..{high})")
+                float(port["maximum"] or "nan"), units.get(port["symbol"]))
+        if seen != (symbol, name, float(default), float(low), float(high), unit):
+            wrong.append(f"{seen} (want {symbol}, {name}, {default}, {low}..{high}, unit {unit})")
     host_ports = [p for p in controls if p["symbol"] not in SYMBOLS]
     own = [p for p in controls if p["symbol"] in SYMBOLS]
     check(len(own) == 38 and not wrong and [p["symbol"] for p in host_ports] == ["enabled"],
-          f"lv2info: 38 control inputs in layout order with their symbols, names, defaults and ranges, "
+          f"lv2info: 38 control inputs in layout order with their symbols, names, defaults, ranges and units, "
           f"and the host's enable port ({len(own)} + {[p['symbol'] for p in host_ports]})"
           + ("" if not wrong else ": " + "; ".join(wrong[:4])))
     sauce = next((p for p in controls if p["symbol"] == "sauce"), None)
@@ -122,8 +148,10 @@ def check_info(env):
     check(points == [(0.0, "Ketchup"), (1.0, "Mustard"), (2.0, "Mayo"), (3.0, "BBQ"), (4.0, "Hot Sauce")],
           f"lv2info: the sauce choices as scale points at their values ({points})")
     latency = [p for p in ports.values() if p["symbol"] == "latency"]
-    check(len(latency) == 1 and "OutputPort" in latency[0]["types"] and "Has latency:       yes" in text,
-          "lv2info: a latency output port, and the plug-in has latency")
+    check(len(latency) == 1 and "OutputPort" in latency[0]["types"] and "Has latency:       yes" in text
+          and units.get("latency") == UNITS["latency"] and all(units.get(f"audio_{side}_{c}") is None
+                                                               for side in ("in", "out") for c in (1, 2)),
+          "lv2info: a latency output port in frames, audio ports without a unit, and the plug-in has latency")
     # "\tPresets: " then one indented label per line, up to the first blank line.
     lines = text.splitlines()
     start = next((i for i, line in enumerate(lines) if line.startswith("\tPresets:")), len(lines))
@@ -222,7 +250,7 @@ def main() -> int:
     # Only this bundle and the installed specifications: no copy under ~/.lv2 can stand in.
     env = dict(os.environ, LV2_PATH=f"{bundle.parent}:/usr/lib/lv2", HOME=str(work))
     check_validation(bundle, env)
-    check_info(env)
+    check_info(work, env)
     check_apply(work, renderer, env)
     check_lv2file(work, renderer, env)
     return failures

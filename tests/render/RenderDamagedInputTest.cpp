@@ -16,6 +16,7 @@ struct CutCase
     const char* name;
     int bits;
     double keptFraction; // of the file's bytes
+    const char* cause;   // what the message names before the counts
 };
 
 void PrintTo (const CutCase& c, std::ostream* os) { *os << c.name; }
@@ -42,7 +43,7 @@ TEST_P (RenderCutShort, FailsWithWhatItHoldsOrSalvagesExactlyThat)
 
     const auto failed = render ({ name, "-o", "out.wav" });
     EXPECT_EQ (failed.exitCode, kFilesFailed) << failed.output;
-    EXPECT_TRUE (failed.output.contains (name + ": damaged: ")) << failed.output;
+    EXPECT_TRUE (failed.output.contains (name + ": damaged: " + GetParam().cause + " after ")) << failed.output;
     EXPECT_TRUE (failed.output.contains (" of the " + juce::String (kFrames) + " frames its header promises")) << failed.output;
     EXPECT_EQ (folderContents(), before) << "nothing left behind";
 
@@ -69,10 +70,12 @@ TEST_P (RenderCutShort, FailsWithWhatItHoldsOrSalvagesExactlyThat)
 INSTANTIATE_TEST_SUITE_P (
     WavAiffFlac, RenderCutShort,
     ::testing::Values (
-        CutCase { "cut.wav", 16, 0.2 },
-        CutCase { "cut.aiff", 24, 0.5 },
-        CutCase { "cut.flac", 16, 0.4 }),
-    [] (const auto& row) { return juce::String (row.param.name).replaceCharacter ('.', '_').toStdString(); });
+        // A FLAC stream that simply ends is a short copy, not a decoder fault.
+        CutCase { "cut.wav", 16, 0.2, "the audio stops" },
+        CutCase { "cut.aiff", 24, 0.5, "the audio stops" },
+        CutCase { "cut.flac", 16, 0.4, "the audio stops" },
+        CutCase { "cut-late.flac", 24, 0.9, "the audio stops" }),
+    [] (const auto& row) { return juce::String (row.param.name).replaceCharacters (".-", "__").toStdString(); });
 
 TEST_F (RenderFolder, AFlacFrameThatFailsItsCheckIsReportedAsDamage)
 {

@@ -2,10 +2,12 @@
 // window, the resize and touch features, and first no instance access, which the JUCE-based host
 // check always gives, then instance access to a plug-in instance of its own. The editor must open inside the parent, report its size, show a value the host
 // sends, survive idle calls with an empty scope, send the user's changes as port writes, and close.
+// Then once more with instance access, where the scope's two traces must stay in step.
 // Prints one line per check; the exit code is the number of failed checks.
 #include "lv2/PluginInstance.h"
 #include "lv2/UiInstance.h"
 
+#include <lv2/instance-access/instance-access.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
@@ -127,6 +129,58 @@ void checkWithInstanceAccess (Display* display, Window parent)
     XDestroyWindow (display, mover);
     check (before > 0 && after - before < 1024, "with the editor closed, 100,000 window moves by another program leave the X server's "
                                                 "memory flat (" + std::to_string (before) + " kB, then " + std::to_string (after) + " kB)");
+
+/** With instance access, every idle call copies the plug-in's scope data into the editor's own
+    rings. The audio thread pushes a block's input before its output, so an idle call can come
+    between the two: the editor's rings must still gain input and output in equal pairs, or the
+    ring that ran ahead fills and drops first and the two traces drift apart. */
+void checkScopeWithInstanceAccess (const LV2_Feature& parentFeature)
+{
+    const LV2_Feature* noFeatures[] = { nullptr };
+    zestbox_lv2::PluginInstance plugin (48000.0, noFeatures);
+    const LV2_Feature access { LV2_INSTANCE_ACCESS_URI, &plugin };
+    const LV2_Feature* features[] = { &parentFeature, &access, nullptr };
+    LV2UI_Widget widget = nullptr;
+    auto ui = zestbox_lv2::UiInstance::create ([] (LV2UI_Controller, std::uint32_t, std::uint32_t, std::uint32_t, const void*) {},
+                                               nullptr, &widget, features);
+    auto* editor = juce::Desktop::getInstance().getNumComponents() == 1
+                       ? dynamic_cast<juce::AudioProcessorEditor*> (juce::Desktop::getInstance().getComponent (0))
+                       : nullptr;
+    auto* copies = editor != nullptr ? dynamic_cast<ZestboxAudioProcessor*> (editor->getAudioProcessor()) : nullptr;
+    check (ui != nullptr && copies != nullptr, "opens with instance access");
+    if (copies == nullptr)
+        return;
+    // The editor's timer would drain the copies into the scope; stopped, they can be read here.
+    if (auto* timer = dynamic_cast<juce::Timer*> (editor))
+        timer->stopTimer();
+
+    // Numbered samples, so a pair shows whether its halves come from the same moment.
+    auto& source = plugin.getProcessor();
+    std::vector<float> numbers (8000);
+    for (size_t i = 0; i < numbers.size(); ++i)
+        numbers[i] = (float) i;
+    int inputs = 0, outputs = 0;
+    const auto pushTo = [&] (ZestboxAudioProcessor::WaveRing& ring, int& pushed, int count) {
+        ring.push (numbers.data() + pushed, count);
+        pushed += count;
+    };
+    bool equalPairs = true;
+    // Idle calls between a block's input and its output; the third takes more than one fetch block.
+    for (const int block : { 1000, 6000, 1000 })
+    {
+        pushTo (source.inputRing, inputs, block);
+        ui->idle();
+        equalPairs = equalPairs && copies->inputRing.pending() == copies->outputRing.pending();
+        pushTo (source.outputRing, outputs, block);
+    }
+    ui->idle();
+    std::vector<float> input (numbers.size()), output (numbers.size());
+    input.resize ((size_t) copies->inputRing.pop (input.data(), (int) input.size()));
+    output.resize ((size_t) copies->outputRing.pop (output.data(), (int) output.size()));
+    check (equalPairs && input == output && input.size() == numbers.size(),
+           "with instance access the scope's input and output arrive in equal pairs (" + std::to_string (input.size())
+               + " inputs, " + std::to_string (output.size()) + " outputs)");
+    ui.reset();
 }
 } // namespace
 
@@ -235,6 +289,7 @@ int main()
     check (true, "closes");
 
     checkWithInstanceAccess (display, parent);
+    checkScopeWithInstanceAccess (parentFeature);
     XDestroyWindow (display, parent);
     XCloseDisplay (display);
     return failures;
