@@ -15,7 +15,7 @@ packages=(
   python3 python3-pil python3-fonttools python3-brotli
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(lilv-utils sordi lv2-examples ardour xvfb x11-apps x11-utils imagemagick jackd2)
+  packages+=(lilv-utils sordi lv2-examples ardour xvfb x11-apps x11-utils imagemagick jackd2 xsettingsd)
 fi
 
 missing=()

@@ -3,14 +3,19 @@
 // always gives. The editor must open inside the parent, report its size, show a value the host
 // sends, survive idle calls with an empty scope, send the user's changes as port writes, and close.
 // Prints one line per check; the exit code is the number of failed checks.
+#include "editor/ZoomChoice.h"
 #include "lv2/UiInstance.h"
 
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <string>
 #include <vector>
 
 // After the framework's headers: X11's macros would clash with names in them.
@@ -30,7 +35,18 @@ struct Host
 {
     std::vector<std::pair<std::uint32_t, float>> writes;
     int width = 0, height = 0, touches = 0;
+    std::vector<std::string> uris; // urid:map: a URI's number is its place here, from 1
 };
+
+LV2_URID mapUri (LV2_URID_Map_Handle handle, const char* uri)
+{
+    auto& uris = static_cast<Host*> (handle)->uris;
+    for (std::size_t i = 0; i < uris.size(); ++i)
+        if (uris[i] == uri)
+            return (LV2_URID) i + 1;
+    uris.emplace_back (uri);
+    return (LV2_URID) uris.size();
+}
 } // namespace
 
 int main()
@@ -136,6 +152,32 @@ int main()
                                            + ") inside a touch gesture (" + std::to_string (host.touches) + " touch calls)");
     ui.reset();
     check (true, "closes");
+
+    // A host that passes ui:scaleFactor 2 in its options gets the editor at 200 %, and is asked
+    // for twice the size; a zoom the user chose (kept in the settings file) wins over it.
+    LV2_URID_Map map { &host, mapUri };
+    const float scale = 2.0f;
+    const LV2_Options_Option options[] = {
+        { LV2_OPTIONS_INSTANCE, 0, mapUri (&host, LV2_UI__scaleFactor), sizeof (float), mapUri (&host, LV2_ATOM__Float), &scale },
+        { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr },
+    };
+    const LV2_Feature mapFeature { LV2_URID__map, &map };
+    const LV2_Feature optionsFeature { LV2_OPTIONS__options, const_cast<LV2_Options_Option*> (options) };
+    const LV2_Feature* scaledFeatures[] = { &parentFeature, &resizeFeature, &mapFeature, &optionsFeature, nullptr };
+    const auto sizeAtScaleTwo = [&] {
+        host.width = host.height = 0;
+        auto scaled = zestbox_lv2::UiInstance::create (write, &host, &widget, scaledFeatures);
+        for (int i = 0; scaled != nullptr && i < 5; ++i)
+            scaled->idle();
+        return std::to_string (host.width) + " x " + std::to_string (host.height);
+    };
+    zoom::settingsFile().deleteFile();
+    const auto hostScaled = sizeAtScaleTwo();
+    check (hostScaled == "1520 x 1200", "ui:scaleFactor 2 opens at 200 % and asks the host for " + hostScaled);
+    zoom::writeChoice (zoom::settingsFile(), 100);
+    const auto userChosen = sizeAtScaleTwo();
+    check (userChosen == "760 x 600", "the user's saved 100 % wins over ui:scaleFactor 2: asks for " + userChosen);
+    zoom::settingsFile().deleteFile();
     XDestroyWindow (display, parent);
     XCloseDisplay (display);
     return failures;
