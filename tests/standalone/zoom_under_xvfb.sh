@@ -19,7 +19,7 @@ export HOME="$work/home"
 mkdir -p "$HOME"
 zoom_file="$HOME/.config/Zestbox/editor.settings"
 
-screen_size=2000x1600x24
+screen_size=2400x2000x24
 start_display
 echo 'Gdk/WindowScalingFactor 2' >"$work/xsettingsd.conf"
 "$xsettingsd" -c "$work/xsettingsd.conf" >"$work/xsettingsd.log" 2>&1 &
