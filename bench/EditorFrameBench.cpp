@@ -1,13 +1,16 @@
 // Cost of one editor frame, headless: a timer tick (change detection, read-outs, draining 33 ms
 // of new audio from both rings into the scope) and a full repaint of the 760 x 600 editor into a
 // software image. The scope's history is full, so the repaint scans the whole 2.5-second window.
+// Then the same at 100, 200 and 300 % zoom as a window draws it (through the editor's picture
+// cache, enlarged in blocks): a full repaint, and a typical tick that repaints what changed.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "editor/ZestboxAudioProcessorEditor.h"
+#include "editor/EditorProbe.h"
+#include "look/PixelBlockCache.h"
 
 namespace
 {
@@ -64,8 +67,64 @@ void BM_EditorFrame (benchmark::State& state)
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     editor.reset();
 }
+
+/** range(0): zoom in percent; range(1): 1 for a full repaint, 0 for a tick's own repaints. */
+void BM_EditorZoomFrame (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ZestboxAudioProcessor processor;
+    processor.prepareToPlay (kSampleRate, 512);
+    auto editor = std::make_unique<ZestboxAudioProcessorEditor> (processor);
+    editor->setVisible (true); // as in a window: repaints reach the picture cache
+    EditorProbe probe (*editor);
+    probe.showZoom ((int) state.range (0));
+    const bool full = state.range (1) != 0;
+    auto& cache = dynamic_cast<PixelBlockCache&> (*editor->getCachedComponentImage());
+
+    const auto input = music (kSamplesPerTick, 1.0f);
+    const auto output = music (kSamplesPerTick, 0.8f);
+    // The scope moves every tick; the meter and its read-out only now and then.
+    const auto feed = [&] {
+        processor.inputRing.push (input.data(), kSamplesPerTick);
+        processor.outputRing.push (output.data(), kSamplesPerTick);
+        processor.colourLevel = 0.4f;
+    };
+    for (int tick = 0; tick < 100; ++tick)
+    {
+        feed();
+        editor->timerCallback();
+    }
+
+    const auto transform = editor->getTransform();
+    const auto area = editor->getLocalBounds().transformedBy (transform);
+    juce::Image window (juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
+    double repaintedShare = 0.0;
+    for (auto _ : state)
+    {
+        feed();
+        editor->timerCallback();
+        if (full)
+            editor->repaint();
+        const auto stale = cache.staleArea();
+        repaintedShare += (double) stale.getBounds().getWidth() * stale.getBounds().getHeight() / (760.0 * 600.0);
+        // What the window's peer does: draw only the area that was repainted, through the cache.
+        juce::Graphics g (window);
+        g.addTransform (transform);
+        g.reduceClipRegion (stale);
+        cache.paint (g);
+        benchmark::DoNotOptimize (window.getPixelAt (10, 10));
+    }
+    state.counters["of_period"] = benchmark::Counter ((double) state.iterations() * kTimerSeconds,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["repainted"] = repaintedShare / (double) state.iterations();
+    editor.reset();
+}
 } // namespace
 
 BENCHMARK (BM_EditorFrame)->ArgName ("multiband")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EditorZoomFrame)
+    ->ArgNames ({ "zoom", "full" })
+    ->ArgsProduct ({ { 100, 200, 300 }, { 1, 0 } })
+    ->Unit (benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/DesktopScale.h"
+#include "editor/ZoomChoice.h"
 #include "look/Captions.h"
 #include "look/EditorPainting.h"
 #include "look/Palette.h"
+#include "look/PixelBlockCache.h"
 #include "look/UiFont.h"
 
 namespace
@@ -182,6 +185,18 @@ ZestboxAudioProcessorEditor::ZestboxAudioProcessorEditor (ZestboxAudioProcessor&
 
     layoutContent();
     refreshBandUI();
+
+    // Drawn at 100 % into an image and enlarged in pixel blocks at any zoom.
+    setCachedComponentImage (new PixelBlockCache (*this));
+    if (juce::JUCEApplicationBase::isStandaloneApp())
+    {
+        requestedScale = desktopWindowScale();
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            frameworkScale = display->scale > 0.0 ? display->scale : 1.0;
+    }
+    chosenZoom = zoom::readChoice (zoom::settingsFile());
+    applyZoom();
+
     startTimer (33);
 }
 

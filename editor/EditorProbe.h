@@ -40,6 +40,35 @@ struct EditorProbe
     juce::Label& outputValue() { return editor.outputValue; }
     juce::Label& hintLabel() { return editor.hintLabel; }
 
+    /** The editor drawn from scratch at 100 %, every component painted anew. */
+    juce::Image freshPicture()
+    {
+        juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        editor.paintEntireComponent (g, true);
+        return image;
+    }
+
+    /** The editor as a window shows it at its zoom: through its cache, only what was repainted
+        since the last picture drawn anew, enlarged by its transform. */
+    juce::Image shownPicture()
+    {
+        const auto area = editor.getLocalBounds().transformedBy (editor.getTransform());
+        juce::Image image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.addTransform (editor.getTransform());
+        editor.getCachedComponentImage()->paint (g);
+        return image;
+    }
+
+    /** Shows a zoom as a user's choice would, without keeping it in the user's settings file
+        (for the screenshot tool and the benchmark). */
+    void showZoom (int percent)
+    {
+        editor.chosenZoom = percent;
+        editor.applyZoom();
+    }
+
     SauceLookAndFeel& lookAndFeel() { return editor.lookAndFeel; }
     SauceWaveformView& waveView() { return editor.waveView; }
 

@@ -1,6 +1,8 @@
 // The 33 ms tick: notices changes made anywhere (clicks, host automation, a loaded state),
 // smooths the colour level, updates the read-outs and the bypass face, moves the captured
-// audio into the scope and repaints.
+// audio into the scope, and repaints only what of that changed: the controls and labels repaint
+// themselves when their value, text or colour changes, the meter when it lights another segment,
+// the scope when its picture moved. A new sauce, mode or band repaints everything.
 #include "editor/ZestboxAudioProcessorEditor.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 
 #include "editor/ChoiceValue.h"
 #include "look/Captions.h"
+#include "look/EditorPainting.h"
 #include "look/Palette.h"
 
 namespace
@@ -35,6 +38,11 @@ void ZestboxAudioProcessorEditor::timerCallback()
         refreshBandUI();
 
     colourMeterLevel = kMeterKeep * colourMeterLevel + kMeterTake * audioProcessor.colourLevel.load();
+    if (const int lit = meterLitSegments (colourMeterLevel); lit != meterSegmentsShown)
+    {
+        meterSegmentsShown = lit;
+        repaint (meterArea());
+    }
     colourLevelLabel.setText (rounded (colourMeterLevel * 100.0f, captions::percent), juce::dontSendNotification);
 
     updateReadouts();
@@ -44,10 +52,12 @@ void ZestboxAudioProcessorEditor::timerCallback()
     bypassButton.setToggleState (! bypassed, juce::dontSendNotification);
     bypassButton.setColour (juce::TextButton::buttonColourId, bypassed ? kIdleFace : kBypassActiveFace);
 
-    waveView.sampleRate = audioProcessor.hostSampleRate;
+    if (const double rate = audioProcessor.hostSampleRate; rate != waveView.sampleRate)
+    {
+        waveView.sampleRate = rate;
+        waveView.repaint();
+    }
     drainRingsIntoScope();
-
-    repaint();
 }
 
 void ZestboxAudioProcessorEditor::updateReadouts()
@@ -72,5 +82,6 @@ void ZestboxAudioProcessorEditor::drainRingsIntoScope()
     const int pairs = std::min ({ kDrainBlock, inputRing.pending(), outputRing.pending() });
     const int inputCount = inputRing.pop (input, pairs);
     const int outputCount = outputRing.pop (output, pairs);
-    waveView.pushSamples (input, output, std::min (inputCount, outputCount));
+    if (waveView.pushSamples (input, output, std::min (inputCount, outputCount)))
+        waveView.repaint();
 }

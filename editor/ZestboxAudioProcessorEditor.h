@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "look/SauceLogos.h"
 #include "look/SauceLookAndFeel.h"
@@ -13,6 +14,11 @@
 /** The processor's window content: one fixed 760 x 600 component with every control of the
     effect, bound to the parameters, and a 33 ms timer that keeps the view in step with the
     processor (the shown sauce and band, the read-outs, the meter and the scope).
+
+    Zoomed, the whole component is scaled by a whole number (200 %, 300 %) through its transform,
+    so layout, click targets and drags scale with it, and its picture is drawn at 100 % and
+    enlarged in pixel blocks (PixelBlockCache). The zoom follows the host's or desktop's scale
+    unless the user chose one from the background's right-click menu.
 
     Message thread only. Everything the user changes goes through a parameter; the editor keeps
     only the band it shows and what its last refresh applied. */
@@ -25,6 +31,17 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void timerCallback() override;
+    void mouseDown (const juce::MouseEvent& event) override;
+
+    /** The host's content scale (VST3 content scale, LV2 ui:scaleFactor): the zoom follows it,
+        rounded to an offered level, unless the user chose one. */
+    void setScaleFactor (float newScale) override;
+    /** The zoom shown, in percent. */
+    int zoomPercent() const { return shownZoom; }
+    /** The user's choice of zoom: shown at once and kept for this user in every format. */
+    void chooseZoom (int percent);
+    /** The zoom levels with the shown one ticked; an item's id is its level in percent. */
+    juce::PopupMenu zoomMenu() const;
 
     /** The sauce the view shows: "sauce" in single mode, the selected band's in multiband. */
     int effectiveSauce() const;
@@ -55,6 +72,10 @@ private:
     bool isMultiband() const;
 
     void paintContent (juce::Graphics& g);
+
+    // Zoom (EditorZoom.cpp).
+    void applyZoom();
+    void keepWindowOnScreen();
 
     // Declaration order is construction order: the look-and-feel outlives every component, and
     // the attachments go before the controls they listen to.
@@ -87,7 +108,13 @@ private:
     bool displayedMultiband = false;
     int displayedBand = -1;
     float colourMeterLevel = 0.0f;
+    int meterSegmentsShown = -1;
     int knobDragsInProgress = 0; // the timer defers rebinding the knobs until no drag runs
+
+    double requestedScale = 1.0;    // from the host, or the desktop in the Standalone
+    double frameworkScale = 1.0;    // what the framework's window already scales by
+    std::optional<int> chosenZoom;  // the user's, from the settings file
+    int shownZoom = 100;
 
     friend struct EditorProbe;
 

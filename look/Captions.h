@@ -38,6 +38,8 @@ inline constexpr const char* effectBypassed = "已旁通";
 
 // Read-out units.
 inline constexpr const char* percent = " %";
+/** A zoom menu item: "Zoom 200 %". */
+inline constexpr const char* zoom = "Zoom ";
 inline constexpr const char* hertz = " Hz";
 inline constexpr const char* decibels = " dB";
 
@@ -68,7 +70,7 @@ inline constexpr const char* all[] = {
     bands, bandNames[0], bandNames[1], bandNames[2], multibandOn, multibandOff, crossoverLow, crossoverHigh,
     knobs[0], knobs[1], knobs[2], knobs[3], knobs[4], knobs[5],
     circuit, mix, inputGain, outputGain, effectActive, effectBypassed,
-    percent, hertz, decibels,
+    percent, hertz, decibels, zoom,
     sauceHeaders[0].title, sauceHeaders[0].name, sauceHeaders[0].description,
     sauceHeaders[1].title, sauceHeaders[1].name, sauceHeaders[1].description,
     sauceHeaders[2].title, sauceHeaders[2].name, sauceHeaders[2].description,

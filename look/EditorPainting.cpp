@@ -78,20 +78,11 @@ void paintHeader (juce::Graphics& g, int sauce, const SauceLogoSet& logos)
     g.fillRect (369, 55, 7, 2);
 }
 
-int litSegments (float level)
-{
-    if (! (level >= 0.0f)) // negative, or not a number
-        return 0;
-    if (level > 1.0f)
-        return kMeterSegments;
-    return juce::roundToInt (level * (float) kMeterSegments);
-}
-
 void paintMeter (juce::Graphics& g, int sauce, float level)
 {
     const auto accent = sauceAccent (sauce);
     const auto highlight = accent.brighter (kSegmentHighlight);
-    const int lit = litSegments (level);
+    const int lit = meterLitSegments (level);
 
     g.setColour (kBrown);
     g.drawRect (juce::Rectangle<float> (22.0f, 144.0f, 716.0f, 22.0f), 2.0f);
@@ -124,6 +115,20 @@ void paintKeysAndSeparators (juce::Graphics& g)
             g.fillRect (x, y, 4, 1);
 }
 } // namespace
+
+int meterLitSegments (float level)
+{
+    if (! (level >= 0.0f)) // negative, or not a number
+        return 0;
+    if (level > 1.0f)
+        return kMeterSegments;
+    return juce::roundToInt (level * (float) kMeterSegments);
+}
+
+juce::Rectangle<int> meterArea()
+{
+    return { 22, 144, 716, 22 };
+}
 
 void paintEditorContent (juce::Graphics& g, int displayedSauce, float meterLevel, const SauceLogoSet& logos)
 {

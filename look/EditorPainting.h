@@ -13,3 +13,9 @@
     displayedSauce: the sauce of the header; a negative value (no refresh yet) shows Ketchup, a
     value above 4 the fallback texts without a logo. meterLevel: nominally 0 to 1. */
 void paintEditorContent (juce::Graphics& g, int displayedSauce, float meterLevel, const SauceLogoSet& logos);
+
+/** The segments of the colour meter a level lights: what of the picture the level decides. */
+int meterLitSegments (float level);
+
+/** The editor area the colour meter and its frame cover. */
+juce::Rectangle<int> meterArea();

@@ -26,17 +26,30 @@ SauceWaveformView::SauceWaveformView()
 
 SauceWaveformView::~SauceWaveformView() = default;
 
-void SauceWaveformView::pushSamples (const float* input, const float* output, int n)
+bool SauceWaveformView::pushSamples (const float* input, const float* output, int n)
 {
+    const bool wasFlat = showsFlat();
+    // A value under one pixel of amplitude draws nothing: the same product the columns truncate.
+    const float amp = (float) (getHeight() / 4 - 3);
     for (int k = 0; k < n; ++k)
     {
-        inputHistory[(size_t) writeIndex] = juce::jlimit (-1.0f, 1.0f, input[k]);
-        outputHistory[(size_t) writeIndex] = juce::jlimit (-1.0f, 1.0f, output[k]);
+        const float in = juce::jlimit (-1.0f, 1.0f, input[k]);
+        const float out = juce::jlimit (-1.0f, 1.0f, output[k]);
+        inputHistory[(size_t) writeIndex] = in;
+        outputHistory[(size_t) writeIndex] = out;
         writeIndex = (writeIndex + 1) % kHistoryLength;
+        flatRun = std::abs (in) * amp < 1.0f && std::abs (out) * amp < 1.0f ? juce::jmin (flatRun + 1, kHistoryLength) : 0;
 
         if (filledCount < kHistoryLength)
             ++filledCount;
     }
+    return n > 0 && ! (wasFlat && showsFlat());
+}
+
+bool SauceWaveformView::showsFlat() const noexcept
+{
+    const int window = windowLength();
+    return window > 1 && flatRun >= window;
 }
 
 int SauceWaveformView::windowLength() const noexcept

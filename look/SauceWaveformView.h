@@ -20,8 +20,9 @@ public:
     ~SauceWaveformView() override;
 
     /** Appends n input/output pairs, each value limited to [-1, 1]. The two halves of a pair
-        always share a slot, so input and output stay time-aligned. Does not repaint. */
-    void pushSamples (const float* input, const float* output, int n);
+        always share a slot, so input and output stay time-aligned. Does not repaint; returns
+        whether the picture may have changed (false while silence arrives on a flat scope). */
+    bool pushSamples (const float* input, const float* output, int n);
 
     void paint (juce::Graphics& g) override;
 
@@ -35,12 +36,15 @@ public:
 private:
     /** Pairs in the shown window: the last 2.5 seconds, or all that is filled if less. */
     int windowLength() const noexcept;
+    /** True when the shown window draws no column: every pair in it is under one pixel. */
+    bool showsFlat() const noexcept;
     void paintColumns (juce::Graphics& g, int windowPairs, int amp, int q1, int q3);
 
     std::vector<float> inputHistory;
     std::vector<float> outputHistory;
     int writeIndex = 0;
     int filledCount = 0;
+    int flatRun = 0; // newest pairs in a row that draw nothing
 
     const juce::String inputLabel;
     const juce::String outputLabel;

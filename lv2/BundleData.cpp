@@ -194,8 +194,10 @@ juce::String ui()
     juce::String text = kPrefixes;
     text << uri (kUiUri) << "\n"
          << "\tlv2:requiredFeature ui:idleInterface , ui:parent ;\n"
-         << "\tlv2:optionalFeature ui:resize , ui:touch , ui:noUserResize , <http://lv2plug.in/ns/ext/instance-access> ;\n"
-         << "\tlv2:extensionData ui:idleInterface , ui:resize .\n";
+         << "\tlv2:optionalFeature ui:resize , ui:touch , ui:noUserResize , <http://lv2plug.in/ns/ext/instance-access> ,\n"
+         << "\t\turid:map , opts:options ;\n"
+         << "\topts:supportedOption ui:scaleFactor ;\n"
+         << "\tlv2:extensionData ui:idleInterface , ui:resize , opts:interface .\n";
     return text;
 }
 

@@ -1,5 +1,6 @@
 // The two symbols an LV2 host looks up in the binary: the plug-in and its UI.
 #include <lv2/core/lv2.h>
+#include <lv2/options/options.h>
 #include <lv2/state/state.h>
 #include <lv2/ui/ui.h>
 
@@ -69,8 +70,16 @@ const LV2_Descriptor pluginDescriptor {
     },
 };
 
-// The editor has a fixed size: a host's resize request is declined.
+// The editor's size follows its zoom alone: a host's resize request is declined.
 const LV2UI_Resize uiResize { nullptr, [] (LV2UI_Feature_Handle, int, int) { return 1; } };
+// A host changes the UI's scale through the options interface (ui:scaleFactor).
+const LV2_Options_Interface uiOptions {
+    [] (LV2_Handle, LV2_Options_Option*) -> std::uint32_t { return LV2_OPTIONS_ERR_UNKNOWN; },
+    [] (LV2_Handle handle, const LV2_Options_Option* options) -> std::uint32_t {
+        return guarded ([&] { ui (handle).setOptions (options); return (std::uint32_t) LV2_OPTIONS_SUCCESS; },
+                        (std::uint32_t) LV2_OPTIONS_ERR_UNKNOWN);
+    },
+};
 // A UI whose idle call fails asks the host to close it.
 const LV2UI_Idle_Interface uiIdle { [] (LV2UI_Handle handle) { return guarded ([&] { return ui (handle).idle(); }, 1); } };
 
@@ -90,6 +99,8 @@ const LV2UI_Descriptor uiDescriptor {
             return &uiIdle;
         if (std::strcmp (uri, LV2_UI__resize) == 0)
             return &uiResize;
+        if (std::strcmp (uri, LV2_OPTIONS__interface) == 0)
+            return &uiOptions;
         return nullptr;
     },
 };

@@ -31,22 +31,32 @@ std::unique_ptr<UiInstance> UiInstance::create (LV2UI_Write_Function write, LV2U
     auto* plugin = PluginInstance::isInstance (handle) ? static_cast<PluginInstance*> (handle) : nullptr;
     std::unique_ptr<UiInstance> ui (new UiInstance (write, controller, parent, plugin,
                                                     static_cast<const LV2UI_Resize*> (lv2_features_data (features, LV2_UI__resize)),
-                                                    static_cast<const LV2UI_Touch*> (lv2_features_data (features, LV2_UI__touch))));
-    *widget = ui->editor->getWindowHandle();
+                                                    static_cast<const LV2UI_Touch*> (lv2_features_data (features, LV2_UI__touch)),
+                                                    ScaleOption (features)));
+    *widget = ui->window->getWindowHandle();
     return ui;
 }
 
 UiInstance::UiInstance (LV2UI_Write_Function writeFunction, LV2UI_Controller hostController, void* parent,
-                        PluginInstance* pluginInstance, const LV2UI_Resize* resize, const LV2UI_Touch* touchFeature)
-    : write (writeFunction), controller (hostController), plugin (pluginInstance), touch (touchFeature)
+                        PluginInstance* pluginInstance, const LV2UI_Resize* resize, const LV2UI_Touch* touchFeature,
+                        ScaleOption scale)
+    : write (writeFunction), controller (hostController), plugin (pluginInstance), touch (touchFeature),
+      scaleOption (scale)
 {
     becomeMessageThread();
     editor.reset (mirror.createEditorIfNeeded());
     editor->setOpaque (true);
-    editor->addToDesktop (0, parent);
-    editor->setVisible (true);
-    if (resize != nullptr && resize->ui_resize != nullptr)
-        resize->ui_resize (resize->handle, editor->getWidth(), editor->getHeight());
+    if (const float hostScale = scaleOption.initial(); hostScale > 0.0f)
+        editor->setScaleFactor (hostScale);
+    // The host hears the size at once and again whenever the zoom changes it.
+    const auto askHost = [resize] (int width, int height) {
+        if (resize != nullptr && resize->ui_resize != nullptr)
+            resize->ui_resize (resize->handle, width, height);
+    };
+    window = std::make_unique<EditorWindow> (*editor, askHost);
+    window->addToDesktop (0, parent);
+    window->setVisible (true);
+    askHost (window->getWidth(), window->getHeight());
     mirror.addListener (this);
 }
 
@@ -54,6 +64,7 @@ UiInstance::~UiInstance()
 {
     becomeMessageThread();
     mirror.removeListener (this);
+    window.reset();
     editor.reset();
 }
 
@@ -71,6 +82,15 @@ void UiInstance::portEvent (std::uint32_t port, std::uint32_t size, std::uint32_
     const auto& range = parameter->getNormalisableRange();
     const juce::ScopedValueSetter<bool> fromHost (takingHostValue, true);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (juce::jlimit (range.start, range.end, value)));
+}
+
+void UiInstance::setOptions (const LV2_Options_Option* options)
+{
+    if (const float hostScale = scaleOption.find (options); hostScale > 0.0f)
+    {
+        becomeMessageThread();
+        editor->setScaleFactor (hostScale);
+    }
 }
 
 int UiInstance::idle()

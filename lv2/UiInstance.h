@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "lv2/EditorWindow.h"
 #include "lv2/MessageLoop.h"
 #include "lv2/PortLayout.h"
 #include "processor/ZestboxAudioProcessor.h"
@@ -39,11 +40,13 @@ public:
     ~UiInstance() override;
 
     void portEvent (std::uint32_t port, std::uint32_t size, std::uint32_t format, const void* buffer);
+    /** Options the host sets after instantiation: a new ui:scaleFactor zooms the editor. */
+    void setOptions (const LV2_Options_Option* options);
     int idle();
 
 private:
     UiInstance (LV2UI_Write_Function write, LV2UI_Controller controller, void* parent,
-                PluginInstance* plugin, const LV2UI_Resize* resize, const LV2UI_Touch* touch);
+                PluginInstance* plugin, const LV2UI_Resize* resize, const LV2UI_Touch* touch, ScaleOption scale);
 
     void fetchAudioData();
     void writeHeldValues();
@@ -58,9 +61,11 @@ private:
     LV2UI_Controller controller;
     PluginInstance* plugin;
     const LV2UI_Touch* touch;
+    ScaleOption scaleOption;
     ZestboxAudioProcessor mirror;
     const PortLayout layout { (std::uint32_t) mirror.getParameters().size() };
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<EditorWindow> window; // what the host embeds; holds the editor
     bool takingHostValue = false;
     std::uint32_t holdsWritten = 0;
 };

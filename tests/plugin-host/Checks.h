@@ -15,6 +15,11 @@ void checkStrictly (PluginLoader& loader);
 /** The editor opened and closed repeatedly while another thread runs audio; needs a display. */
 void checkEditorWhileAudioRuns (PluginLoader& loader);
 
+/** A host scale of 2 (VST3 content scale, LV2 ui:scaleFactor through the options interface)
+    makes the editor 1520 x 1200; a zoom the user saved wins, and a broken settings file gives
+    100 %; needs a display. */
+void checkEditorScale (PluginLoader& loader);
+
 /** The VST3 and the LV2 build give the same texts and the same output for the same settings. */
 void compareFormats (PluginLoader& vst3, PluginLoader& lv2);
 

@@ -42,7 +42,10 @@ int main (int argc, char** argv)
     {
         plugin_host::PluginLoader loader (bundle (2));
         if (loader.found())
+        {
             plugin_host::checkEditorWhileAudioRuns (loader);
+            plugin_host::checkEditorScale (loader);
+        }
     }
     else if (argc == 4 && (juce::String (argv[1]) == "--saved-state" || juce::String (argv[1]) == "--save-state"))
     {

@@ -43,7 +43,7 @@ now_ms() { date +%s%3N; }
 start_display() {
   # Xvfb picks a free display number and writes it to the descriptor it is given.
   exec 3>"$work/display"
-  "$xvfb" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  "$xvfb" -displayfd 3 -screen 0 "${screen_size:-1280x1024x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 100); do
@@ -61,10 +61,10 @@ start_program() {
   app_pid=$!
 }
 
-# wait_for_editor: until the window shows the painted 760 x 600 editor; sets editor_ms (since
-# start) and leaves what find_editor.py found in $work/found.
+# wait_for_editor [ZOOM]: until the window shows the painted 760 x 600 editor (at that zoom,
+# 1 by default); sets editor_ms (since start) and leaves what find_editor.py found in $work/found.
 wait_for_editor() {
-  local shot="$work/window.png" window=""
+  local shot="$work/window.png" window="" zoom="${1:-1}"
   for _ in $(seq 120); do
     running "$app_pid" || { echo "the program ended early"; cat "$work/app.log"; app_pid=""; exit 1; }
     # The title is set as UTF-8, which the tools' -name lookup does not read: find it in the tree.
@@ -72,13 +72,13 @@ wait_for_editor() {
     if [ -n "$window" ] \
        && "$xwd" -silent -id "$window" -out "$work/window.xwd" 2>/dev/null \
        && "$convert" "xwd:$work/window.xwd" "png:$shot" 2>/dev/null \
-       && "$python" "$standalone_dir/find_editor.py" "$shot" >"$work/found" 2>&1; then
+       && "$python" "$standalone_dir/find_editor.py" "$shot" --zoom "$zoom" >"$work/found" 2>&1; then
       editor_ms=$(($(now_ms) - app_started_ms))
       return 0
     fi
     sleep 0.25
   done
-  echo "no painted 760 x 600 editor in the window within 30 s"; cat "$work/app.log"; exit 1
+  echo "no painted 760 x 600 editor at zoom $zoom in the window within 30 s"; cat "$work/found" "$work/app.log"; exit 1
 }
 
 # quit_program: SIGINT makes the framework's event loop quit the regular way; the program must

@@ -1,6 +1,7 @@
 // zestbox_screenshot: renders the whole editor, headless, into PNG files: one per sauce in single
 // mode and one in multiband mode, each after three seconds of plucked tones have run through the
-// processor while the editor's timer ticked, so the scope and the colour meter show the sound.
+// processor while the editor's timer ticked, so the scope and the colour meter show the sound;
+// the first scene also at 200 % zoom, drawn the way a window draws the zoomed editor.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -27,10 +28,11 @@ struct Scene
     const char* file;
     Sauce sauce;
     bool multiband;
+    const char* zoomedFile = nullptr; // the same scene at 200 %, as a window shows it
 };
 
 const Scene scenes[] = {
-    { "zestbox-ketchup.png", Sauce::ketchup, false }, { "zestbox-mustard.png", Sauce::mustard, false },
+    { "zestbox-ketchup.png", Sauce::ketchup, false, "zestbox-ketchup-200.png" }, { "zestbox-mustard.png", Sauce::mustard, false },
     { "zestbox-mayo.png", Sauce::mayo, false },       { "zestbox-bbq.png", Sauce::bbq, false },
     { "zestbox-hotsauce.png", Sauce::hotSauce, false }, { "zestbox-multiband.png", Sauce::bbq, true },
 };
@@ -79,6 +81,17 @@ void play (ZestboxAudioProcessor& processor, ZestboxAudioProcessorEditor& editor
     }
 }
 
+bool save (const juce::Image& image, const juce::File& file)
+{
+    if (! writePngFile (image, file))
+    {
+        std::cerr << "cannot write " << file.getFullPathName() << "\n";
+        return false;
+    }
+    std::cout << file.getFullPathName() << "\n";
+    return true;
+}
+
 bool renderScene (const Scene& scene, const juce::File& directory)
 {
     ZestboxAudioProcessor processor;
@@ -88,21 +101,19 @@ bool renderScene (const Scene& scene, const juce::File& directory)
     setUp (processor, *editor, scene);
     play (processor, *editor);
 
-    juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
+    EditorProbe probe (*editor);
+    probe.showZoom (100);
+    const auto image = probe.freshPicture();
+    juce::Image zoomed;
+    if (scene.zoomedFile != nullptr)
     {
-        juce::Graphics g (image);
-        editor->paintEntireComponent (g, true);
+        probe.showZoom (200);
+        zoomed = probe.shownPicture();
     }
     editor.reset(); // the editor goes before its processor, as in a host
 
-    const auto file = directory.getChildFile (scene.file);
-    if (! writePngFile (image, file))
-    {
-        std::cerr << "cannot write " << file.getFullPathName() << "\n";
-        return false;
-    }
-    std::cout << file.getFullPathName() << "\n";
-    return true;
+    return save (image, directory.getChildFile (scene.file))
+           && (scene.zoomedFile == nullptr || save (zoomed, directory.getChildFile (scene.zoomedFile)));
 }
 } // namespace
 
@@ -113,7 +124,8 @@ int main (int argc, char* argv[])
                             "missing): zestbox-ketchup.png, zestbox-mustard.png, zestbox-mayo.png,\n"
                             "zestbox-bbq.png and zestbox-hotsauce.png in single-band mode, and\n"
                             "zestbox-multiband.png, each after three seconds of plucked tones have run\n"
-                            "through the processor so that the scope and the colour meter show the sound." };
+                            "through the processor so that the scope and the colour meter show the sound,\n"
+                            "and zestbox-ketchup-200.png, the first scene at 200 % zoom." };
     const auto argument = readPathArgument (argc, argv, usage);
     if (argument.shouldExit())
         return argument.exitStatus;

@@ -4,10 +4,13 @@
 // sends, survive idle calls with an empty scope, send the user's changes as port writes, and close.
 // Then once more with instance access, where the scope's two traces must stay in step.
 // Prints one line per check; the exit code is the number of failed checks.
+#include "editor/ZoomChoice.h"
 #include "lv2/PluginInstance.h"
 #include "lv2/UiInstance.h"
 
+#include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
@@ -16,6 +19,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <string>
 #include <vector>
 
 // After the framework's headers: X11's macros would clash with names in them.
@@ -35,6 +39,7 @@ struct Host
 {
     std::vector<std::pair<std::uint32_t, float>> writes;
     int width = 0, height = 0, touches = 0;
+    std::vector<std::string> uris; // urid:map: a URI's number is its place here, from 1
 };
 /** The X server's resident memory in kB: the Xvfb process serving $DISPLAY. */
 long xServerMemory()
@@ -129,6 +134,7 @@ void checkWithInstanceAccess (Display* display, Window parent)
     XDestroyWindow (display, mover);
     check (before > 0 && after - before < 1024, "with the editor closed, 100,000 window moves by another program leave the X server's "
                                                 "memory flat (" + std::to_string (before) + " kB, then " + std::to_string (after) + " kB)");
+}
 
 /** With instance access, every idle call copies the plug-in's scope data into the editor's own
     rings. The audio thread pushes a block's input before its output, so an idle call can come
@@ -143,8 +149,10 @@ void checkScopeWithInstanceAccess (const LV2_Feature& parentFeature)
     LV2UI_Widget widget = nullptr;
     auto ui = zestbox_lv2::UiInstance::create ([] (LV2UI_Controller, std::uint32_t, std::uint32_t, std::uint32_t, const void*) {},
                                                nullptr, &widget, features);
-    auto* editor = juce::Desktop::getInstance().getNumComponents() == 1
-                       ? dynamic_cast<juce::AudioProcessorEditor*> (juce::Desktop::getInstance().getComponent (0))
+    // The host embeds a holder window; the editor is its child.
+    auto* holder = juce::Desktop::getInstance().getNumComponents() == 1 ? juce::Desktop::getInstance().getComponent (0) : nullptr;
+    auto* editor = holder != nullptr && holder->getNumChildComponents() == 1
+                       ? dynamic_cast<juce::AudioProcessorEditor*> (holder->getChildComponent (0))
                        : nullptr;
     auto* copies = editor != nullptr ? dynamic_cast<ZestboxAudioProcessor*> (editor->getAudioProcessor()) : nullptr;
     check (ui != nullptr && copies != nullptr, "opens with instance access");
@@ -181,6 +189,16 @@ void checkScopeWithInstanceAccess (const LV2_Feature& parentFeature)
            "with instance access the scope's input and output arrive in equal pairs (" + std::to_string (input.size())
                + " inputs, " + std::to_string (output.size()) + " outputs)");
     ui.reset();
+}
+
+LV2_URID mapUri (LV2_URID_Map_Handle handle, const char* uri)
+{
+    auto& uris = static_cast<Host*> (handle)->uris;
+    for (std::size_t i = 0; i < uris.size(); ++i)
+        if (uris[i] == uri)
+            return (LV2_URID) i + 1;
+    uris.emplace_back (uri);
+    return (LV2_URID) uris.size();
 }
 } // namespace
 
@@ -287,6 +305,32 @@ int main()
                                            + ") inside a touch gesture (" + std::to_string (host.touches) + " touch calls)");
     ui.reset();
     check (true, "closes");
+
+    // A host that passes ui:scaleFactor 2 in its options gets the editor at 200 %, and is asked
+    // for twice the size; a zoom the user chose (kept in the settings file) wins over it.
+    LV2_URID_Map map { &host, mapUri };
+    const float scale = 2.0f;
+    const LV2_Options_Option options[] = {
+        { LV2_OPTIONS_INSTANCE, 0, mapUri (&host, LV2_UI__scaleFactor), sizeof (float), mapUri (&host, LV2_ATOM__Float), &scale },
+        { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr },
+    };
+    const LV2_Feature mapFeature { LV2_URID__map, &map };
+    const LV2_Feature optionsFeature { LV2_OPTIONS__options, const_cast<LV2_Options_Option*> (options) };
+    const LV2_Feature* scaledFeatures[] = { &parentFeature, &resizeFeature, &mapFeature, &optionsFeature, nullptr };
+    const auto sizeAtScaleTwo = [&] {
+        host.width = host.height = 0;
+        auto scaled = zestbox_lv2::UiInstance::create (write, &host, &widget, scaledFeatures);
+        for (int i = 0; scaled != nullptr && i < 5; ++i)
+            scaled->idle();
+        return std::to_string (host.width) + " x " + std::to_string (host.height);
+    };
+    zoom::settingsFile().deleteFile();
+    const auto hostScaled = sizeAtScaleTwo();
+    check (hostScaled == "1520 x 1200", "ui:scaleFactor 2 opens at 200 % and asks the host for " + hostScaled);
+    zoom::writeChoice (zoom::settingsFile(), 100);
+    const auto userChosen = sizeAtScaleTwo();
+    check (userChosen == "760 x 600", "the user's saved 100 % wins over ui:scaleFactor 2: asks for " + userChosen);
+    zoom::settingsFile().deleteFile();
 
     checkWithInstanceAccess (display, parent);
     checkScopeWithInstanceAccess (parentFeature);

@@ -1,0 +1,164 @@
+// Reads the desktop's scale for the Standalone. The framework reads the same setting only where
+// the X server reports its monitors through RandR, and then scales smoothly; the editor instead
+// takes the number and zooms itself in whole pixel blocks.
+#include "editor/DesktopScale.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace
+{
+constexpr const char* kScalingSetting = "Gdk/WindowScalingFactor";
+
+/** A bounds-checked reader of the XSETTINGS wire format (little or big endian). */
+struct SettingsReader
+{
+    const unsigned char* data;
+    unsigned long size;
+    bool bigEndian;
+    unsigned long at = 0;
+
+    bool has (unsigned long n) const { return n <= size && at <= size - n; }
+
+    bool card16 (std::uint32_t& value)
+    {
+        if (! has (2))
+            return false;
+        value = bigEndian ? (std::uint32_t) (data[at] << 8 | data[at + 1]) : (std::uint32_t) (data[at + 1] << 8 | data[at]);
+        at += 2;
+        return true;
+    }
+
+    bool card32 (std::uint32_t& value)
+    {
+        std::uint32_t a = 0, b = 0;
+        if (! card16 (a) || ! card16 (b))
+            return false;
+        value = bigEndian ? (a << 16 | b) : (b << 16 | a);
+        return true;
+    }
+
+    bool skip (unsigned long n)
+    {
+        if (! has (n))
+            return false;
+        at += n;
+        return true;
+    }
+
+    static unsigned long padded (unsigned long n) { return (n + 3) & ~3ul; }
+};
+} // namespace
+
+int windowScalingFactorFromXSettings (const unsigned char* data, unsigned long size)
+{
+    if (data == nullptr || size < 12)
+        return 0;
+    SettingsReader reader { data, size, data[0] != 0 };
+    std::uint32_t serial = 0, count = 0;
+    if (! reader.skip (4) || ! reader.card32 (serial) || ! reader.card32 (count))
+        return 0;
+
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        if (! reader.has (4))
+            return 0;
+        const unsigned char type = data[reader.at];
+        std::uint32_t nameLength = 0, lastChange = 0;
+        reader.skip (2);
+        if (! reader.card16 (nameLength) || ! reader.has (SettingsReader::padded (nameLength)))
+            return 0;
+        const bool wanted = nameLength == std::strlen (kScalingSetting)
+                            && std::memcmp (data + reader.at, kScalingSetting, nameLength) == 0;
+        reader.skip (SettingsReader::padded (nameLength));
+        if (! reader.card32 (lastChange))
+            return 0;
+
+        switch (type)
+        {
+            case 0: // integer
+            {
+                std::uint32_t value = 0;
+                if (! reader.card32 (value))
+                    return 0;
+                if (wanted)
+                    return (std::int32_t) value > 0 && value <= 16 ? (int) value : 0;
+                break;
+            }
+            case 1: // string
+            {
+                std::uint32_t length = 0;
+                if (! reader.card32 (length) || ! reader.skip (SettingsReader::padded (length)))
+                    return 0;
+                break;
+            }
+            case 2: // colour: four 16-bit channels
+                if (! reader.skip (8))
+                    return 0;
+                break;
+            default:
+                return 0;
+        }
+    }
+    return 0;
+}
+
+double xftDpiFromResources (const char* resources)
+{
+    if (resources == nullptr)
+        return 0.0;
+    const std::string text (resources);
+    const std::string key = "Xft.dpi:";
+    for (std::size_t line = 0; line < text.size();)
+    {
+        const auto end = text.find ('\n', line);
+        const auto row = text.substr (line, end == std::string::npos ? std::string::npos : end - line);
+        if (row.compare (0, key.size(), key) == 0)
+        {
+            const double dpi = std::strtod (row.c_str() + key.size(), nullptr);
+            return dpi > 0.0 && dpi < 2000.0 ? dpi : 0.0;
+        }
+        if (end == std::string::npos)
+            break;
+        line = end + 1;
+    }
+    return 0.0;
+}
+
+double desktopWindowScale()
+{
+    Display* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return 1.0;
+
+    double scale = 0.0;
+    const auto selection = XInternAtom (display, ("_XSETTINGS_S" + std::to_string (DefaultScreen (display))).c_str(), False);
+    const auto property = XInternAtom (display, "_XSETTINGS_SETTINGS", False);
+    if (const Window owner = XGetSelectionOwner (display, selection); owner != None)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty (display, owner, property, 0, 16384, False, property, &type, &format, &items,
+                                &remaining, &data) == Success
+            && data != nullptr)
+        {
+            if (format == 8)
+                scale = windowScalingFactorFromXSettings (data, items);
+            XFree (data);
+        }
+    }
+
+    if (scale <= 0.0)
+        if (const double dpi = xftDpiFromResources (XResourceManagerString (display)); dpi > 0.0)
+            scale = dpi / 96.0;
+
+    XCloseDisplay (display);
+    return scale > 0.0 ? scale : 1.0;
+}

@@ -1,0 +1,66 @@
+#include "editor/ZoomChoice.h"
+
+#include <cmath>
+
+namespace zoom
+{
+namespace
+{
+constexpr const char* kKey = "zoom=";
+// A valid file is one short line; anything much longer is not ours.
+constexpr juce::int64 kMaxFileSize = 64;
+} // namespace
+
+int nearestLevel (double scale)
+{
+    if (! std::isfinite (scale) || scale <= 0.0)
+        return kLevels.front();
+    int best = kLevels.front();
+    for (const int level : kLevels)
+        if (std::abs (scale * 100.0 - level) < std::abs (scale * 100.0 - best))
+            best = level;
+    return best;
+}
+
+bool isLevel (int percent)
+{
+    for (const int level : kLevels)
+        if (level == percent)
+            return true;
+    return false;
+}
+
+juce::File settingsFile()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Zestbox")
+        .getChildFile ("editor.settings");
+}
+
+std::optional<int> readChoice (const juce::File& file)
+{
+    if (! file.exists())
+        return std::nullopt;
+    if (! file.existsAsFile() || file.getSize() > kMaxFileSize)
+        return kLevels.front();
+
+    const auto text = file.loadFileAsString().trim();
+    if (! text.startsWith (kKey))
+        return kLevels.front();
+    const auto number = text.fromFirstOccurrenceOf (kKey, false, false);
+    if (number.isEmpty() || ! number.containsOnly ("0123456789") || number.length() > 3)
+        return kLevels.front();
+    const int percent = number.getIntValue();
+    return isLevel (percent) ? percent : kLevels.front();
+}
+
+bool writeChoice (const juce::File& file, int percent)
+{
+    if (! isLevel (percent) || ! file.getParentDirectory().createDirectory())
+        return false;
+    // Written beside the file and moved over it, so a crash never leaves half a file.
+    juce::TemporaryFile temporary (file);
+    return temporary.getFile().replaceWithText (juce::String (kKey) + juce::String (percent) + "\n")
+           && temporary.overwriteTargetFileWithTemporary();
+}
+} // namespace zoom

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <lv2/core/lv2.h>
+#include <lv2/options/options.h>
+#include <lv2/urid/urid.h>
+
+#include <functional>
+
+namespace zestbox_lv2
+{
+/** The window the host embeds: it holds the editor as a child, so the editor's zoom (its
+    transform) is drawn by the editor's own pixel-block cache rather than smoothed by the window,
+    and it takes the editor's zoomed size, telling the host each time it changes. */
+class EditorWindow : public juce::Component
+{
+public:
+    EditorWindow (juce::Component& editor, std::function<void (int width, int height)> sizeChanged);
+
+    void childBoundsChanged (juce::Component* child) override;
+
+private:
+    void fitEditor();
+
+    juce::Component& editor;
+    std::function<void (int, int)> onSizeChanged;
+};
+
+/** Finds ui:scaleFactor in a host's options: at instantiation (the options feature) and later
+    (the options interface's set call). Needs urid:map; without it no scale is ever found. */
+class ScaleOption
+{
+public:
+    explicit ScaleOption (const LV2_Feature* const* features);
+
+    /** The scale among the options, or 0 when they hold none (or not a positive float). */
+    float find (const LV2_Options_Option* options) const;
+    /** The scale among the options given at instantiation. */
+    float initial() const { return find (initialOptions); }
+
+private:
+    LV2_URID scaleKey = 0, floatType = 0;
+    const LV2_Options_Option* initialOptions = nullptr;
+};
+} // namespace zestbox_lv2
