@@ -1,5 +1,6 @@
 #include "renderer/InputFile.h"
 
+#include "renderer/ContainerHeader.h"
 #include "renderer/OutputTarget.h"
 
 #include <FLAC/stream_decoder.h>
@@ -118,6 +119,22 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
     InputFile input;
     // By content, so a WAV named "take" or "take.audio" opens too.
     input.reader.reset (formats.createReaderFor (file.createInputStream()));
+
+    // The reader takes a WAV or AIFF cut inside its header, or without an audio chunk, for a
+    // whole file of no frames (or for no file it knows): the headers themselves say otherwise.
+    if (input.reader == nullptr || input.reader->lengthInSamples <= 0)
+    {
+        juce::FileInputStream stream (file);
+        const auto header = readContainerHeader (stream);
+        if (header.damage.isNotEmpty())
+        {
+            if (input.reader == nullptr)
+                return "damaged: " + header.damage + "; there is nothing to render";
+            input.damage = header.damage;
+            input.promisedFrames = std::max<juce::int64> (0, header.promisedFrames);
+            return input;
+        }
+    }
     if (input.reader == nullptr)
         return "not a WAV, AIFF or FLAC file, or damaged";
 
@@ -147,4 +164,15 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
         input.damage = (input.damage.isEmpty() ? juce::String ("the audio stops") : input.damage) + " after " + counts + seconds;
     }
     return input;
+}
+
+juce::String whyNotRendered (const InputFile& input, bool salvage)
+{
+    if (input.presentFrames <= 0)
+        return input.isWhole() ? juce::String ("holds no audio (0 frames): there is nothing to render")
+                               : "damaged: " + input.damage + (salvage ? "; no audio is there, so there is nothing to salvage"
+                                                                       : "; there is no audio to render, even with --salvage");
+    if (! input.isWhole() && ! salvage)
+        return "damaged: " + input.damage + "; --salvage renders what is there";
+    return {};
 }

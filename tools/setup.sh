@@ -15,7 +15,8 @@ packages=(
   python3 python3-pil python3-fonttools python3-brotli
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(lilv-utils sordi lv2-examples ardour xvfb x11-apps x11-utils imagemagick jackd2)
+  # clang and its runtime libraries build the sanitizer and fuzzing step (tools/sanitize.sh).
+  packages+=(lilv-utils sordi lv2-examples ardour xvfb x11-apps x11-utils imagemagick jackd2 clang libclang-rt-14-dev)
 fi
 
 missing=()
