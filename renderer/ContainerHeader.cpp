@@ -15,9 +15,11 @@ enum class Kind
 
 struct Walk
 {
+    Walk (juce::InputStream& stream, Kind k) : in (stream), fileSize (stream.getTotalLength()), kind (k) {}
+
     juce::InputStream& in;
     const juce::int64 fileSize;
-    Kind kind;
+    const Kind kind;
     juce::int64 promisedFileSize = -1; // from the RIFF, RF64 or FORM size
     juce::int64 blockAlign = 0;        // bytes per WAV frame, from the fmt chunk
     juce::int64 rf64DataSize = -1;     // from the ds64 chunk
@@ -31,12 +33,14 @@ struct Walk
         return in.read (into, size) == size;
     }
 
+    /** An unsigned field of `size` bytes in the file's byte order; one of 8 bytes beyond
+        2^63 reads as negative. */
     juce::int64 number (const juce::uint8* bytes, int size) const
     {
-        juce::int64 value = 0;
+        juce::uint64 value = 0;
         for (int i = 0; i < size; ++i)
-            value |= (juce::int64) bytes[i] << (8 * (kind == Kind::wav ? i : size - 1 - i));
-        return value;
+            value |= (juce::uint64) bytes[i] << (8 * (kind == Kind::wav ? i : size - 1 - i));
+        return (juce::int64) value;
     }
 
     juce::String bytesText() const
@@ -78,20 +82,28 @@ struct Walk
         result.damage = "it has no audio chunk among its first " + juce::String (kMostChunksBeforeAudio) + " chunks";
     }
 
+    /** How many bytes of the chunk's fields are read: those that say where and how long the
+        audio is. An SSND chunk's offset and block size come before its first sample. */
+    int fieldBytes (const juce::String& id) const
+    {
+        if (kind == Kind::wav)
+            return id == "fmt " || id == "ds64" ? 16 : 0;
+        return id == "COMM" || id == "SSND" ? 8 : 0;
+    }
+
     /** Takes what the chunk says about the audio; false when its fields are cut off. */
     bool readChunk (const juce::String& id, juce::int64 size, juce::int64 body)
     {
         juce::uint8 fields[16] {};
-        if (kind == Kind::wav && id == "fmt ")
+        if (! read (body, fields, fieldBytes (id)))
         {
-            if (! read (body, fields, 16))
-                return cutInsideHeader(), false;
-            blockAlign = number (fields + 12, 2);
+            cutInsideHeader();
+            return false;
         }
+        if (kind == Kind::wav && id == "fmt ")
+            blockAlign = number (fields + 12, 2);
         else if (kind == Kind::wav && id == "ds64")
         {
-            if (! read (body, fields, 16))
-                return cutInsideHeader(), false;
             // 64-bit sizes: one beyond 2^62 is no real file and reads as unknown.
             const auto riffSize = number (fields, 8);
             promisedFileSize = riffSize >= 0 && riffSize < (juce::int64 (1) << 62) ? riffSize + 8 : -1;
@@ -104,17 +116,7 @@ struct Walk
                 result.promisedFrames = dataSize / blockAlign;
         }
         else if (kind == Kind::aiff && id == "COMM")
-        {
-            if (! read (body, fields, 8))
-                return cutInsideHeader(), false;
             result.promisedFrames = number (fields + 2, 4);
-        }
-        else if (kind == Kind::aiff && id == "SSND")
-        {
-            // The offset and block size come before the first sample.
-            if (! read (body, fields, 8))
-                return cutInsideHeader(), false;
-        }
         return true;
     }
 };
@@ -127,7 +129,6 @@ bool startsWith (const char* bytes, int available, const char* id)
 
 ContainerHeader readContainerHeader (juce::InputStream& in)
 {
-    const auto fileSize = in.getTotalLength();
     char start[12] {};
     in.setPosition (0);
     const auto available = in.read (start, 12);
@@ -136,7 +137,7 @@ ContainerHeader readContainerHeader (juce::InputStream& in)
     if (! wav && ! aiff)
         return {};
 
-    Walk walk { in, fileSize, wav ? Kind::wav : Kind::aiff };
+    Walk walk (in, wav ? Kind::wav : Kind::aiff);
     walk.result.recognised = true;
     if (available < 12)
     {

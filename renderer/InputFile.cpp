@@ -78,6 +78,12 @@ struct FlacCount
     }
 };
 
+ContainerHeader containerHeaderOf (const juce::File& file)
+{
+    juce::FileInputStream stream (file);
+    return stream.openedOk() ? readContainerHeader (stream) : ContainerHeader {};
+}
+
 FlacCount countFlacFrames (const juce::File& file)
 {
     FlacCount count;
@@ -120,28 +126,19 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
     // By content, so a WAV named "take" or "take.audio" opens too.
     input.reader.reset (formats.createReaderFor (file.createInputStream()));
 
-    // The reader takes a WAV or AIFF cut inside its header, or without an audio chunk, for a
-    // whole file of no frames (or for no file it knows): the headers themselves say otherwise.
-    if (input.reader == nullptr || input.reader->lengthInSamples <= 0)
-    {
-        juce::FileInputStream stream (file);
-        const auto header = readContainerHeader (stream);
-        if (header.damage.isNotEmpty())
-        {
-            if (input.reader == nullptr)
-                return "damaged: " + header.damage + "; there is nothing to render";
-            input.damage = header.damage;
-            input.promisedFrames = std::max<juce::int64> (0, header.promisedFrames);
-            return input;
-        }
-    }
     if (input.reader == nullptr)
-        return "not a WAV, AIFF or FLAC file, or damaged";
+    {
+        // A WAV or AIFF cut inside its first header is no file the reader knows: say so.
+        const auto header = containerHeaderOf (file);
+        return header.damage.isNotEmpty() ? "damaged: " + header.damage + "; there is nothing to render"
+                                          : juce::String ("not a WAV, AIFF or FLAC file, or damaged");
+    }
 
     input.promisedFrames = input.reader->lengthInSamples;
     input.presentFrames = input.promisedFrames;
     const auto formatName = input.reader->getFormatName();
-    if (formatName == juce::FlacAudioFormat().getFormatName())
+    const bool isFlac = formatName == juce::FlacAudioFormat().getFormatName();
+    if (isFlac)
     {
         const auto count = countFlacFrames (file);
         input.presentFrames = std::min (input.promisedFrames, count.whole());
@@ -152,6 +149,19 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
         for (int i = 0; i < formats.getNumKnownFormats(); ++i)
             if (formats.getKnownFormat (i)->getFormatName() == formatName)
                 input.presentFrames = framesInDataBlock (*formats.getKnownFormat (i), file, input.promisedFrames);
+    }
+
+    if (input.presentFrames == 0 && ! isFlac)
+    {
+        // The reader takes a WAV or AIFF cut inside its header, or without an audio chunk, for a
+        // file of no frames (or promises frames it cannot find): the headers say which.
+        const auto header = containerHeaderOf (file);
+        if (header.damage.isNotEmpty())
+        {
+            input.damage = header.damage;
+            input.promisedFrames = std::max (input.promisedFrames, header.promisedFrames);
+            return input;
+        }
     }
 
     if (input.presentFrames < input.promisedFrames)

@@ -218,9 +218,9 @@ std::optional<juce::MemoryBlock> readStateFile (const juce::File& file, juce::St
     // At most one byte more than allowed, should the file grow after the check.
     juce::FileInputStream in (file);
     juce::MemoryBlock blob;
-    if (in.failedToOpen() || in.readIntoMemoryBlock (blob, kLargestStateFile + 1) < 0)
+    if (in.failedToOpen())
         problem = "cannot be read";
-    else if (blob.getSize() > (size_t) kLargestStateFile)
+    else if (in.readIntoMemoryBlock (blob, kLargestStateFile + 1) > (size_t) kLargestStateFile)
         problem = "is larger than any state file";
     return problem.isEmpty() ? std::optional (blob) : std::nullopt;
 }

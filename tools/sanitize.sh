@@ -13,7 +13,7 @@ seconds="${ZESTBOX_FUZZ_SECONDS:-30}"
 export CCACHE_BASEDIR="$root" CCACHE_SLOPPINESS=time_macros
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZESTBOX_SANITIZE=address -DZESTBOX_FUZZ=ON -DZESTBOX_BUILD_BENCHMARKS=OFF -DZESTBOX_BUILD_TOOLS=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target zestbox_engine_tests zestbox_tests zestbox_realtime_tests \
+cmake --build "$build" --parallel "$(nproc)" --target zestbox_engine_tests zestbox_processor_tests zestbox_realtime_tests \
   zestbox_render_tests zestbox_render zestbox_fuzz_state zestbox_fuzz_input
 
 suppressions="$root/tools/sanitizers"
@@ -25,8 +25,7 @@ trap 'rm -rf "$home"' EXIT
 export HOME="$home" DISPLAY=
 
 "$build/tests/engine/zestbox_engine_tests" --gtest_brief=1
-# The plug-in tests without the pictures (editor and look): they read no outside data.
-"$build/tests/zestbox_tests" --gtest_brief=1 --gtest_filter="$(cat "$suppressions/plugin-test-filter.txt")"
+"$build/tests/zestbox_processor_tests" --gtest_brief=1
 "$build/tests/zestbox_realtime_tests" --gtest_brief=1
 "$build/tests/render/zestbox_render_tests" --gtest_brief=1
 

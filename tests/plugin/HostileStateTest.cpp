@@ -49,7 +49,7 @@ const BadText kRefusedTexts[] = {
     { "overlong slash", paramsDocument ("<PARAM id=\"drive\" value=\"3\"\xc0\xaf>") },
     { "surrogate", paramsDocument ("<PARAM id=\"\xed\xa0\x80\" value=\"3\"/>") },
     { "beyond U+10FFFF", paramsDocument ("<PARAM id=\"\xf4\x90\x80\x80\" value=\"3\"/>") },
-    { "zero byte inside", paramsDocument (std::string ("<PARAM id=\"drive\"\0 value=\"3\"/>", 31)) },
+    { "zero byte inside", paramsDocument (std::string ("<PARAM id=\"drive\"\0 value=\"3\"/>", 30)) },
     { "no root element", "<?xml version=\"1.0\"?>" },
     { "declaration never closed", "<?xml version=\"1.0\" <ZestboxParams></ZestboxParams>" },
     { "root is a prefix", "<ZestboxParamsX></ZestboxParamsX>" },

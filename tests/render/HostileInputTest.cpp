@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P (
         DamagedCase { "WavCutBeforeItsDataChunk", [] { return bytesOf (kFixtures.getChildFile ("wav-cut-before-data.wav")); },
                       "damaged: the file ends before its audio (data) chunk (70 of the 13306 bytes it promises)" },
         DamagedCase { "AiffCutInsideItsSsndHeader", [] { return bytesOf (kFixtures.getChildFile ("aiff-cut-in-ssnd-header.aiff")); },
-                      "damaged: the file ends inside its header (50 of the 13282 bytes it promises)" },
+                      "damaged: the file ends inside its header (50 of the 13282 bytes it promises); there is no audio to render" },
         DamagedCase { "WavCutInsideAChunkHeader", [] { auto w = bytesOf (kFixtures.getChildFile ("whole.wav")); w.setSize (40); return w; },
                       "damaged: the file ends inside its header (40 of the 13306 bytes it promises)" },
         DamagedCase { "WavHeaderOnly", [] { auto w = bytesOf (kFixtures.getChildFile ("whole.wav")); w.setSize (78); return w; },
