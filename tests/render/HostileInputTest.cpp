@@ -36,7 +36,8 @@ juce::MemoryBlock withoutDataChunk (const juce::MemoryBlock& wav)
     while (data + 8 <= wav.getSize() && std::memcmp (bytes + data, "data", 4) != 0)
         data += 8 + juce::ByteOrder::littleEndianInt (bytes + data + 4);
     juce::MemoryBlock cut (bytes, data);
-    juce::ByteOrder::writeLittleEndianInt (static_cast<char*> (cut.getData()) + 4, (juce::uint32) data - 8);
+    const auto riffSize = juce::ByteOrder::swapIfBigEndian ((juce::uint32) data - 8);
+    std::memcpy (static_cast<char*> (cut.getData()) + 4, &riffSize, 4);
     return cut;
 }
 } // namespace
@@ -63,7 +64,9 @@ TEST (CutFileTable, EveryCutInTheFirst200BytesFailsClearly)
             auto opened = openInputFile (cut);
             const auto* input = std::get_if<InputFile> (&opened);
             if (input == nullptr || input->presentFrames == 0)
+            {
                 EXPECT_TRUE (salvaged.isNotEmpty()) << name << " cut to " << length << " bytes renders nothing as a success";
+            }
         }
     }
     folder.deleteRecursively();
