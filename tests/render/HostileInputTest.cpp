@@ -56,7 +56,12 @@ TEST (CutFileTable, EveryCutInTheFirst200BytesFailsClearly)
         const auto cut = folder.getChildFile (juce::String ("cut-") + name);
         for (size_t length = 0; length < 200; ++length)
         {
-            ASSERT_TRUE (cut.replaceWithData (whole.getData(), length));
+            {
+                // replaceWithData would delete the file for no bytes: an empty file is a cut too.
+                juce::FileOutputStream out (cut);
+                ASSERT_TRUE (out.openedOk() && out.setPosition (0) && out.truncate().wasOk());
+                ASSERT_TRUE (out.write (whole.getData(), length));
+            }
             const auto without = refusal (cut, false);
             EXPECT_TRUE (without.startsWith ("damaged: ") || without == "not a WAV, AIFF or FLAC file, or damaged")
                 << name << " cut to " << length << " bytes: '" << without << "'";
