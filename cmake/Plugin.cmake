@@ -77,8 +77,10 @@ target_include_directories(zestbox_shared INTERFACE $<TARGET_PROPERTY:Zestbox,IN
 target_compile_definitions(zestbox_shared INTERFACE $<TARGET_PROPERTY:Zestbox,COMPILE_DEFINITIONS>)
 
 # The recommended flags link with -flto, which runs its code generation jobs one at a time;
-# -flto=auto spreads them over the available cores.
-target_link_options(Zestbox PUBLIC -flto=auto)
+# -flto=auto spreads them over the available cores (a gcc option; clang has its own).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_link_options(Zestbox PUBLIC -flto=auto)
+endif()
 
 add_subdirectory(lv2)
 add_subdirectory(vst3)

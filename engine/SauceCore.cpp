@@ -32,23 +32,27 @@ double onePoleCoeff(double hz, double rate) noexcept
     return 1.0 - std::exp(-twoPi * hz / rate);
 }
 
-void zeroIfNonFinite(double& v) noexcept
+// Far beyond any state a signal within +-kLargestInput leaves (the gains, curves and filters
+// raise it by far less than a billionfold), far below what overflows a float on the way out.
+constexpr double largestState = 1.0e15;
+
+void zeroIfUnreachable(double& v) noexcept
 {
-    if (!std::isfinite(v))
+    if (!(std::fabs(v) <= largestState)) // NaN fails the comparison too
         v = 0.0;
 }
 } // namespace
 
 void ChannelState::resetNonFinite() noexcept
 {
-    zeroIfNonFinite(warmthState);
-    zeroIfNonFinite(brightState);
-    zeroIfNonFinite(thickState);
-    zeroIfNonFinite(dcPrevIn);
-    zeroIfNonFinite(dcPrevOut);
-    zeroIfNonFinite(adaaPrevIn);
-    zeroIfNonFinite(adaaPrevF);
-    if (!std::isfinite(heldSample))
+    zeroIfUnreachable(warmthState);
+    zeroIfUnreachable(brightState);
+    zeroIfUnreachable(thickState);
+    zeroIfUnreachable(dcPrevIn);
+    zeroIfUnreachable(dcPrevOut);
+    zeroIfUnreachable(adaaPrevIn);
+    zeroIfUnreachable(adaaPrevF);
+    if (!(std::fabs(heldSample) <= float(largestState)))
         heldSample = 0.0f;
 }
 

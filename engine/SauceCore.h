@@ -9,6 +9,10 @@
 namespace sauce
 {
 
+/** The largest input magnitude the processing takes (+120 dBFS): the processor limits its
+    input to this, so no filter or curve downstream can overflow a float. */
+constexpr float kLargestInput = 1.0e6f;
+
 /** The shaping parameters of one signal path, refreshed once per block. */
 struct SauceSettings
 {
@@ -35,7 +39,8 @@ struct ChannelState
     float heldSample = 0.0f;
     int holdCounter = 0;
 
-    /** Zeroes every field that is NaN or infinite, leaving finite state alone. */
+    /** Zeroes every field that is NaN, infinite or finite but absurd (beyond 1e15, which no
+        signal within +-kLargestInput reaches), leaving real state alone. */
     void resetNonFinite() noexcept;
 };
 

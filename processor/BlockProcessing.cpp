@@ -16,6 +16,16 @@ bool allFinite (const float* samples, int numSamples) noexcept
         probe += samples[i] * 0.0f;
     return probe == 0.0f;
 }
+
+/** Values near the float maximum would overflow the filters and gains to infinity, and the
+    oversampler would then hold NaN: the input stops at +-kLargestInput (+120 dBFS), which no
+    real signal reaches. NaN passes unchanged: every path already recovers from it. */
+void limitHugeInput (float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = samples[i] > sauce::kLargestInput ? sauce::kLargestInput
+                   : samples[i] < -sauce::kLargestInput ? -sauce::kLargestInput : samples[i];
+}
 } // namespace
 
 void ZestboxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -54,6 +64,7 @@ void ZestboxAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
     for (int c = 0; c < numChannels; ++c)
     {
         channels[c] = buffer.getWritePointer (c, startSample);
+        limitHugeInput (channels[c], numSamples);
         std::copy_n (channels[c], numSamples, dryCopies[(size_t) c].begin());
         dryDelays[(size_t) c].process (channels[c], alignedDry[(size_t) c].data(), numSamples);
         dryDelays[(size_t) c].clearNonFinite();

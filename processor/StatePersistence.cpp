@@ -1,38 +1,17 @@
+#include "processor/StateBlob.h"
 #include "processor/ZestboxAudioProcessor.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr juce::uint32 kStateMagic = 0x21324356;
-
-/** The XML text of a state blob: magic, length, text; only the bytes present are decoded. */
-juce::String xmlTextOfBlob (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != kStateMagic)
-        return {};
-    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    if (length < 1)
-        return {};
-    return juce::String::fromUTF8 (static_cast<const char*> (data) + 8, std::min (sizeInBytes - 8, length));
-}
-
-/** The XML parser accepts some truncated documents (cut inside the last tag, say) and returns
-    what it read. A truncated blob is damaged, so it must end with the root's closing tag. */
-bool endsWithRootClosed (const juce::String& text, const juce::XmlElement& root)
-{
-    const auto trimmed = text.trimEnd();
-    if (trimmed.endsWith ("</" + root.getTagName() + ">"))
-        return true;
-    return root.getNumChildElements() == 0 && root.getAllSubText().isEmpty() && trimmed.endsWith ("/>");
-}
-
 /** A "value" that reads as NaN would slip through clamping and poison the parameter and then
-    the audio; such a value is dropped so the parameter takes its default, as when missing. */
+    the audio, and an infinite one would be saved again as it was read; either is dropped so the
+    parameter takes its default, as when missing. */
 void dropNonNumericValues (juce::XmlElement& root)
 {
     for (auto* child : root.getChildIterator())
-        if (child->hasAttribute ("value") && std::isnan (child->getStringAttribute ("value").getDoubleValue()))
+        if (child->hasAttribute ("value") && ! std::isfinite (child->getStringAttribute ("value").getDoubleValue()))
             child->removeAttribute ("value");
 }
 
@@ -66,9 +45,8 @@ void ZestboxAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZestboxAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto text = xmlTextOfBlob (data, sizeInBytes);
-    auto xml = juce::parseXML (text);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()) || ! endsWithRootClosed (text, *xml))
+    auto xml = parseStateBlob (data, sizeInBytes, parameters.state.getType().toString());
+    if (xml == nullptr)
         return;
 
     dropNonNumericValues (*xml);

@@ -22,6 +22,15 @@ float peakOf (const juce::AudioBuffer<float>& buffer, int start, int numSamples)
     return peak;
 }
 
+juce::int64 nonFiniteIn (const juce::AudioBuffer<float>& buffer, int start, int numSamples)
+{
+    juce::int64 count = 0;
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int i = start; i < start + numSamples; ++i)
+            count += std::isfinite (buffer.getSample (c, i)) ? 0 : 1;
+    return count;
+}
+
 float loudestAt (const juce::AudioBuffer<float>& buffer, int index)
 {
     float loudest = 0.0f;
@@ -59,6 +68,7 @@ public:
             if (! out.write (block, start, body))
                 return false;
             peak = std::max (peak, peakOf (block, start, body));
+            nonFinite += nonFiniteIn (block, start, body);
             bodyLeft -= body;
             start += body;
         }
@@ -80,10 +90,12 @@ public:
     bool finish()
     {
         peak = std::max (peak, peakOf (tail, 0, tailAudible));
+        nonFinite += nonFiniteIn (tail, 0, tailAudible);
         return out.write (tail, 0, tailAudible);
     }
 
     float peak = 0.0f;
+    juce::int64 nonFinite = 0; // NaN or infinite samples written
 
 private:
     bool tailDone() const { return tailLength - tailAudible >= quietToStop || tailLength == tail.getNumSamples(); }
@@ -120,8 +132,8 @@ private:
         if (const auto* problem = std::get_if<juce::String> (&opened))
             return *problem;
         auto& input = std::get<InputFile> (opened);
-        if (! input.isWhole() && ! settings.salvage)
-            return "damaged: " + input.damage + "; --salvage renders what is there";
+        if (const auto refusal = whyNotRendered (input, settings.salvage); refusal.isNotEmpty())
+            return refusal;
         auto& reader = input.reader;
 
         const auto numChannels = (int) reader->numChannels;
@@ -190,6 +202,7 @@ private:
             return writeError();
 
         report.peakOut = aligned.peak;
+        report.nonFiniteOut = aligned.nonFinite;
         report.clipped = storesIntegers (job.format, settings.pcm24) && aligned.peak > 1.0f;
         progress.store (1.0f);
         return {};
@@ -232,8 +245,11 @@ juce::String summaryLine (const RenderJob& job, const RenderReport& report)
                               ? " (salvaged: " + juce::String (report.audioSeconds, 2) + " of "
                                     + juce::String (report.promisedSeconds, 2) + " s were there)"
                               : juce::String();
+    // A peak says nothing of a file that holds NaN or infinity: the count of those says it all.
+    const auto out = report.nonFiniteOut > 0 ? juce::String (report.nonFiniteOut) + " samples NaN or infinite"
+                                             : decibelText (report.peakOut);
     return job.input.getFileName() + " -> " + outputName (job) + ": peak in " + decibelText (report.peakIn) + ", out "
-           + decibelText (report.peakOut) + ", colour " + juce::String (colourPercent) + " %, "
+           + out + ", colour " + juce::String (colourPercent) + " %, "
            + juce::String (report.wallSeconds, 2) + " s, " + juce::String (speed, 1) + "x real time" + salvaged
            + (report.clipped ? " (clipped: 24-bit PCM stops at 0 dBFS; a .wav without --pcm24 keeps the peaks)" : "");
 }

@@ -34,6 +34,7 @@ struct RenderReport
     double wallSeconds = 0.0;
     float peakIn = 0.0f;
     float peakOut = 0.0f;
+    juce::int64 nonFiniteOut = 0; // output samples (over all channels) that are NaN or infinite
     double meanColour = 0.0;    // the processor's colour level (0 to 1), averaged over the input
     bool clipped = false;       // the output stores integers and went above 0 dBFS
 };

@@ -1,5 +1,6 @@
 #include "renderer/InputFile.h"
 
+#include "renderer/ContainerHeader.h"
 #include "renderer/OutputTarget.h"
 
 #include <FLAC/stream_decoder.h>
@@ -77,6 +78,12 @@ struct FlacCount
     }
 };
 
+ContainerHeader containerHeaderOf (const juce::File& file)
+{
+    juce::FileInputStream stream (file);
+    return stream.openedOk() ? readContainerHeader (stream) : ContainerHeader {};
+}
+
 FlacCount countFlacFrames (const juce::File& file)
 {
     FlacCount count;
@@ -118,13 +125,20 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
     InputFile input;
     // By content, so a WAV named "take" or "take.audio" opens too.
     input.reader.reset (formats.createReaderFor (file.createInputStream()));
+
     if (input.reader == nullptr)
-        return "not a WAV, AIFF or FLAC file, or damaged";
+    {
+        // A WAV or AIFF cut inside its first header is no file the reader knows: say so.
+        const auto header = containerHeaderOf (file);
+        return header.damage.isNotEmpty() ? "damaged: " + header.damage + "; there is nothing to render"
+                                          : juce::String ("not a WAV, AIFF or FLAC file, or damaged");
+    }
 
     input.promisedFrames = input.reader->lengthInSamples;
     input.presentFrames = input.promisedFrames;
     const auto formatName = input.reader->getFormatName();
-    if (formatName == juce::FlacAudioFormat().getFormatName())
+    const bool isFlac = formatName == juce::FlacAudioFormat().getFormatName();
+    if (isFlac)
     {
         const auto count = countFlacFrames (file);
         input.presentFrames = std::min (input.promisedFrames, count.whole());
@@ -137,6 +151,19 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
                 input.presentFrames = framesInDataBlock (*formats.getKnownFormat (i), file, input.promisedFrames);
     }
 
+    if (input.presentFrames == 0 && ! isFlac)
+    {
+        // The reader takes a WAV or AIFF cut inside its header, or without an audio chunk, for a
+        // file of no frames (or promises frames it cannot find): the headers say which.
+        const auto header = containerHeaderOf (file);
+        if (header.damage.isNotEmpty())
+        {
+            input.damage = header.damage;
+            input.promisedFrames = std::max (input.promisedFrames, header.promisedFrames);
+            return input;
+        }
+    }
+
     if (input.presentFrames < input.promisedFrames)
     {
         const auto rate = input.reader->sampleRate;
@@ -147,4 +174,15 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
         input.damage = (input.damage.isEmpty() ? juce::String ("the audio stops") : input.damage) + " after " + counts + seconds;
     }
     return input;
+}
+
+juce::String whyNotRendered (const InputFile& input, bool salvage)
+{
+    if (input.presentFrames <= 0)
+        return input.isWhole() ? juce::String ("holds no audio (0 frames): there is nothing to render")
+                               : "damaged: " + input.damage + (salvage ? "; no audio is there, so there is nothing to salvage"
+                                                                       : "; there is no audio to render, even with --salvage");
+    if (! input.isWhole() && ! salvage)
+        return "damaged: " + input.damage + "; --salvage renders what is there";
+    return {};
 }

@@ -20,3 +20,7 @@ struct InputFile
 /** Opens the file, or says in a few words why it cannot be rendered ("no such file",
     "cannot be read (permission denied)", "not a WAV, AIFF or FLAC file, or damaged"). */
 std::variant<InputFile, juce::String> openInputFile (const juce::File& file);
+
+/** Why the opened input is not rendered, or empty when it is: damage fails the file unless
+    `salvage` asks for what is there, and a file with no frames there is never rendered. */
+juce::String whyNotRendered (const InputFile& input, bool salvage);

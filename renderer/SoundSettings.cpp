@@ -1,8 +1,12 @@
 #include "renderer/SoundSettings.h"
 
 #include "renderer/CircuitNames.h"
+#include "processor/StateBlob.h"
 #include "renderer/LooseName.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -11,17 +15,32 @@
 
 namespace
 {
-/** The whole text as a finite number, or nothing ("12", "-3.5", "1e2"; not "12dB" or "nan"). */
+// A saved state is a few kilobytes; the processor reads no more text than this.
+constexpr int kLargestStateFile = kLargestStateText + 9;
+
+/** The whole text as a finite decimal number, or nothing ("12", "-3.5", "1e2"; not "12dB",
+    "nan", "1e999" or "0x10": hexadecimal is no unit a parameter is given in, so it is refused
+    rather than read as 16). */
 std::optional<double> strictNumber (const juce::String& text)
 {
-    const auto utf8 = text.trim().toStdString();
-    if (utf8.empty())
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789+-.eE"))
         return std::nullopt;
+    const auto utf8 = trimmed.toStdString();
     char* end = nullptr;
     const auto value = std::strtod (utf8.c_str(), &end);
     if (end != utf8.c_str() + utf8.size() || ! std::isfinite (value))
         return std::nullopt;
     return value;
+}
+
+/** A number that is a whole count small enough for any index (|n| <= 1e6), as an int; only
+    then may it be cast. */
+std::optional<int> smallWholeNumber (std::optional<double> number)
+{
+    if (! number || *number != std::floor (*number) || std::abs (*number) > 1.0e6)
+        return std::nullopt;
+    return (int) *number;
 }
 
 std::optional<int> choiceIndexOfName (const juce::StringArray& choices, const juce::String& name)
@@ -69,7 +88,8 @@ std::variant<float, CircuitName, juce::String> valueFor (juce::RangedAudioParame
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&parameter))
     {
         // "3" and "3.0" both name the circuit shown as "3".
-        const auto asTyped = number && *number == std::floor (*number) ? juce::String ((juce::int64) *number) : text;
+        const auto whole = smallWholeNumber (number);
+        const auto asTyped = whole ? juce::String (*whole) : text;
         if (const auto index = choiceIndexOfName (choice->choices, asTyped))
             return (float) *index;
         if (sauceOfCircuit (parameter.paramID).isEmpty())
@@ -166,8 +186,8 @@ juce::String applyPreset (ZestboxAudioProcessor& processor, const juce::String& 
         return problem;
 
     const auto sauce = juce::roundToInt (processor.parameters.getRawParameterValue ("sauce")->load());
-    const auto number = strictNumber (numberText);
-    const auto preset = number && *number == std::floor (*number) ? (int) *number - 1 : -1;
+    const auto number = smallWholeNumber (strictNumber (numberText));
+    const auto preset = number ? *number - 1 : -1;
     if (ZestboxAudioProcessor::presetName (sauce, preset).isEmpty())
         return "--preset: " + quoted (text) + " has no preset " + quoted (numberText) + ": N runs from 1 to 3";
 
@@ -175,21 +195,48 @@ juce::String applyPreset (ZestboxAudioProcessor& processor, const juce::String& 
     return {};
 }
 
+/** The bytes of a --state file: a regular file (no device, pipe or folder, which could be
+    endless or block) of at most kLargestStateFile bytes. Nothing, with `problem` set, otherwise. */
+std::optional<juce::MemoryBlock> readStateFile (const juce::File& file, juce::String& problem)
+{
+    struct stat info {};
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+    {
+        problem = errno == ENOENT || errno == ENOTDIR ? "no such file" : "cannot be read";
+        return std::nullopt;
+    }
+    if (S_ISDIR (info.st_mode))
+        problem = "is a folder, not a state file";
+    else if (! S_ISREG (info.st_mode))
+        problem = "is a device, pipe or socket, not a state file";
+    else if (info.st_size > kLargestStateFile)
+        problem = "is larger than any state file (" + juce::String ((juce::int64) info.st_size) + " bytes; at most "
+                  + juce::String (kLargestStateFile) + ")";
+    if (problem.isNotEmpty())
+        return std::nullopt;
+
+    // At most one byte more than allowed, should the file grow after the check.
+    juce::FileInputStream in (file);
+    juce::MemoryBlock blob;
+    if (in.failedToOpen())
+        problem = "cannot be read";
+    else if (in.readIntoMemoryBlock (blob, kLargestStateFile + 1) > (size_t) kLargestStateFile)
+        problem = "is larger than any state file";
+    return problem.isEmpty() ? std::optional (blob) : std::nullopt;
+}
+
 juce::String loadState (ZestboxAudioProcessor& processor, const juce::String& path)
 {
-    const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    if (! file.existsAsFile())
-        return "--state " + path + ": no such file";
+    juce::String problem;
+    const auto blob = readStateFile (juce::File::getCurrentWorkingDirectory().getChildFile (path), problem);
+    if (! blob)
+        return "--state " + path + ": " + problem;
 
-    juce::MemoryBlock blob;
-    if (! file.loadFileAsData (blob))
-        return "--state " + path + ": cannot be read";
-
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-    if (xml == nullptr || ! xml->hasTagName (processor.parameters.state.getType()))
+    // The same check the processor makes, here to say why a file is refused.
+    if (parseStateBlob (blob->getData(), (int) blob->getSize(), processor.parameters.state.getType().toString()) == nullptr)
         return "--state " + path + ": not a Zestbox state file";
 
-    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+    processor.setStateInformation (blob->getData(), (int) blob->getSize());
     return {};
 }
 } // namespace

@@ -5,5 +5,6 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZESTBOX_BUILD_DIR:-$root/build}"
 bash "$root/tools/setup.sh" --tests
 bash "$root/tools/build.sh"
-cd "$build"
-ctest --output-on-failure --timeout 900
+(cd "$build" && ctest --output-on-failure --timeout 900)
+# What reads outside data, again under the address and undefined-behaviour sanitizers, and fuzzed.
+bash "$root/tools/sanitize.sh"

@@ -114,6 +114,27 @@ TEST(ResetNonFinite, ZeroesOnlyTheFieldsThatTurnedNonFinite)
     EXPECT_EQ(s.holdCounter, 5);
 }
 
+TEST(ResetNonFinite, ZeroesFiniteStateBeyondAnyRealSignal)
+{
+    sauce::ChannelState s;
+    s.warmthState = 1.0e30;
+    s.brightState = -double(FLT_MAX);
+    s.thickState = 1.0e6; // a loud but possible signal stays
+    s.dcPrevIn = -3.0e38;
+    s.adaaPrevIn = 2.0e15;
+    s.adaaPrevF = -1.0e9;
+    s.heldSample = 3.0e38f;
+
+    s.resetNonFinite();
+    EXPECT_EQ(s.warmthState, 0.0);
+    EXPECT_EQ(s.brightState, 0.0);
+    EXPECT_EQ(s.thickState, 1.0e6);
+    EXPECT_EQ(s.dcPrevIn, 0.0);
+    EXPECT_EQ(s.adaaPrevIn, 0.0);
+    EXPECT_EQ(s.adaaPrevF, -1.0e9);
+    EXPECT_EQ(s.heldSample, 0.0f);
+}
+
 TEST(ResetNonFinite, FullChainRecoversFromAPoisonedBlock)
 {
     auto core = makeCore(0, 0, 12.0f);

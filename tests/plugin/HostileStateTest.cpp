@@ -1,0 +1,151 @@
+// State blobs from outside (a host, an LV2 session, a --state file) are checked before the XML
+// parser sees them, and what is loaded is exactly what is saved again.
+#include "support/ProcessorFixture.h"
+
+#include "lv2/LegacyState.h"
+#include "processor/StateBlob.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr juce::uint32 kMagic = 0x21324356;
+
+/** A blob in the saved format around raw text bytes, with a final zero. */
+juce::MemoryBlock blobOfBytes (const std::string& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt ((int) kMagic);
+    out.writeInt ((int) text.size() + 1);
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+std::string paramsDocument (const std::string& children)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <ZestboxParams>" + children + "</ZestboxParams>";
+}
+
+juce::String savedText (ZestboxAudioProcessor& processor)
+{
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    return juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, (int) blob.getSize() - 9);
+}
+
+struct BadText
+{
+    const char* name;
+    std::string text;
+};
+
+// Each is refused before parsing; the first is the smallest blob that once read past the end of
+// the parser's buffer.
+const BadText kRefusedTexts[] = {
+    { "cut three-byte sequence", "<??><M d=\"\xe4" },
+    { "cut sequence in a real state", paramsDocument ("<PARAM id=\"drive\" value=\"3\xe4\"/>") },
+    { "stray continuation byte", paramsDocument ("<PARAM id=\"dri\x80ve\" value=\"3\"/>") },
+    { "overlong slash", paramsDocument ("<PARAM id=\"drive\" value=\"3\"\xc0\xaf>") },
+    { "surrogate", paramsDocument ("<PARAM id=\"\xed\xa0\x80\" value=\"3\"/>") },
+    { "beyond U+10FFFF", paramsDocument ("<PARAM id=\"\xf4\x90\x80\x80\" value=\"3\"/>") },
+    { "zero byte inside", paramsDocument (std::string ("<PARAM id=\"drive\"\0 value=\"3\"/>", 30)) },
+    { "no root element", "<?xml version=\"1.0\"?>" },
+    { "declaration never closed", "<?xml version=\"1.0\" <ZestboxParams></ZestboxParams>" },
+    { "root is a prefix", "<ZestboxParamsX></ZestboxParamsX>" },
+    { "text before the root", "junk <ZestboxParams></ZestboxParams>" },
+};
+
+void PrintTo (const BadText& c, std::ostream* os) { *os << c.name; }
+
+class RefusedStateText : public ::testing::TestWithParam<BadText>
+{
+protected:
+    ZestboxAudioProcessor processor;
+};
+} // namespace
+
+TEST_P (RefusedStateText, ChangesNothingThroughTheProcessorOrTheLv2LegacyString)
+{
+    setRealValue (processor, "drive", 11.0f);
+    const auto before = snapshotValues (processor);
+    const auto blob = blobOfBytes (GetParam().text);
+
+    EXPECT_EQ (parseStateBlob (blob.getData(), (int) blob.getSize(), "ZestboxParams"), nullptr);
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_EQ (snapshotValues (processor), before);
+
+    const auto legacy = blob.toBase64Encoding();
+    restoreLegacyState (processor, legacy.toRawUTF8(), legacy.getNumBytesAsUTF8());
+    EXPECT_EQ (snapshotValues (processor), before);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, RefusedStateText, ::testing::ValuesIn (kRefusedTexts),
+                          [] (const auto& row) { return juce::String (row.param.name).replaceCharacters (" +-/", "____").retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_").toStdString(); });
+
+TEST (StateText, ValidUtf8AndCaseOfTheRootAreAccepted)
+{
+    ZestboxAudioProcessor processor;
+    // Text beyond ASCII in a value the processor does not know (a host's note, say) is fine.
+    const auto blob = blobOfBytes ("<zestboxparams><PARAM id=\"note\" value=\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8c\xb6\"/>"
+                                   "<PARAM id=\"drive\" value=\"4\"/></zestboxparams>");
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_FLOAT_EQ (realValue (processor, "drive"), 4.0f);
+    EXPECT_TRUE (savedText (processor).contains ("<PARAM id=\"note\"")); // kept, as any unknown child
+}
+
+TEST (StateText, Utf8CheckTable)
+{
+    const std::pair<std::string, bool> cases[] = {
+        { "", true },          { "plain", true },          { "\xc3\xa9", true },          { "\xef\xbf\xbd", true },
+        { "\xf4\x8f\xbf\xbf", true }, { "\xc3", false },   { "\xe2\x82", false },         { "\x80", false },
+        { "\xc1\xbf", false },  { "\xe0\x9f\xbf", false }, { "\xf0\x8f\xbf\xbf", false }, { "\xed\xbf\xbf", false },
+        { "\xf5\x80\x80\x80", false }, { "\xe2\x28\xa1", false }, { "\xff", false },
+    };
+    for (const auto& [bytes, valid] : cases)
+        EXPECT_EQ (isValidUtf8 (bytes.data(), bytes.size()), valid) << juce::String::toHexString (bytes.data(), (int) bytes.size());
+}
+
+TEST (StateText, ARepeatedAttributeIsReadAsTheOneValueThatIsSavedAgain)
+{
+    ZestboxAudioProcessor processor;
+    const auto blob = blobOfBytes (paramsDocument ("<PARAM id=\"drive\" value=\"3\" value=\"20\"/>"));
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_FLOAT_EQ (realValue (processor, "drive"), 3.0f);
+
+    const auto text = savedText (processor);
+    EXPECT_TRUE (text.contains ("<PARAM id=\"drive\" value=\"3\"/>")) << text;
+    EXPECT_FALSE (text.contains ("value=\"20")) << text;
+
+    // And it stays so through a second load.
+    ZestboxAudioProcessor second;
+    const auto again = blobOfBytes (text.toStdString());
+    second.setStateInformation (again.getData(), (int) again.getSize());
+    EXPECT_FLOAT_EQ (realValue (second, "drive"), 3.0f);
+}
+
+TEST (StateText, NonFiniteValuesNeverReachASavedState)
+{
+    for (const auto* value : { "1e999", "-1e999", "inf", "nan" })
+    {
+        ZestboxAudioProcessor processor;
+        setRealValue (processor, "drive", 3.0f);
+        const auto blob = blobOfBytes (paramsDocument (std::string ("<PARAM id=\"drive\" value=\"") + value + "\"/>"));
+        processor.setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_TRUE (std::isfinite (realValue (processor, "drive"))) << value;
+
+        const auto xml = juce::parseXML (savedText (processor));
+        ASSERT_NE (xml, nullptr);
+        for (auto* child : xml->getChildIterator())
+            EXPECT_TRUE (std::isfinite (child->getDoubleAttribute ("value"))) << value << ": " << child->toString();
+    }
+}
+
+TEST (StateText, TheSmallestOverReadingBlobIsKeptAsAFixture)
+{
+    // The bytes the fuzzer found, as a file: the state fuzz driver starts from it too.
+    const auto fixture = juce::File (ZESTBOX_TEST_FIXTURES).getChildFile ("hostile/state-cut-utf8.bin");
+    juce::MemoryBlock blob;
+    ASSERT_TRUE (fixture.loadFileAsData (blob)) << fixture.getFullPathName();
+    EXPECT_EQ (blob, blobOfBytes ("<??><M d=\"\xe4"));
+}

@@ -1,0 +1,238 @@
+// Inputs built to break zestbox-render: files cut inside their headers or without audio, numbers
+// beyond any cast, state files that are no files, audio near the float maximum.
+#include "render/RenderTestSupport.h"
+
+#include "renderer/InputFile.h"
+#include "renderer/SoundSettings.h"
+
+#include <sys/stat.h>
+
+namespace
+{
+constexpr int kFilesFailed = 1;
+const juce::File kFixtures = juce::File (ZESTBOX_TEST_FIXTURES).getChildFile ("hostile");
+
+/** Why the renderer refuses the file, as it says it, or empty when it renders it. */
+juce::String refusal (const juce::File& file, bool salvage)
+{
+    auto opened = openInputFile (file);
+    if (const auto* problem = std::get_if<juce::String> (&opened))
+        return *problem;
+    return whyNotRendered (std::get<InputFile> (opened), salvage);
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    EXPECT_TRUE (file.loadFileAsData (data)) << file.getFullPathName();
+    return data;
+}
+
+/** A whole WAV with its data chunk taken out and the RIFF size told so: a file with no audio. */
+juce::MemoryBlock withoutDataChunk (const juce::MemoryBlock& wav)
+{
+    const auto* bytes = static_cast<const char*> (wav.getData());
+    size_t data = 12;
+    while (data + 8 <= wav.getSize() && std::memcmp (bytes + data, "data", 4) != 0)
+        data += 8 + juce::ByteOrder::littleEndianInt (bytes + data + 4);
+    juce::MemoryBlock cut (bytes, data);
+    const auto riffSize = juce::ByteOrder::swapIfBigEndian ((juce::uint32) data - 8);
+    std::memcpy (static_cast<char*> (cut.getData()) + 4, &riffSize, 4);
+    return cut;
+}
+} // namespace
+
+// Every cut point in the first 200 bytes of a real WAV (with a LIST chunk before its audio) and
+// a real AIFF: none may pass for a whole file, and where none of the audio is there even
+// --salvage has nothing to render.
+TEST (CutFileTable, EveryCutInTheFirst200BytesFailsClearly)
+{
+    const auto folder = juce::File::createTempFile ("zestbox-cut-table");
+    ASSERT_TRUE (folder.createDirectory());
+    for (const auto* name : { "whole.wav", "whole.aiff" })
+    {
+        const auto whole = bytesOf (kFixtures.getChildFile (name));
+        ASSERT_GT (whole.getSize(), 200u);
+        const auto cut = folder.getChildFile (juce::String ("cut-") + name);
+        for (size_t length = 0; length < 200; ++length)
+        {
+            {
+                // replaceWithData would delete the file for no bytes: an empty file is a cut too.
+                juce::FileOutputStream out (cut);
+                ASSERT_TRUE (out.openedOk() && out.setPosition (0) && out.truncate().wasOk());
+                ASSERT_TRUE (out.write (whole.getData(), length));
+            }
+            const auto without = refusal (cut, false);
+            EXPECT_TRUE (without.startsWith ("damaged: ") || without == "not a WAV, AIFF or FLAC file, or damaged")
+                << name << " cut to " << length << " bytes: '" << without << "'";
+            const auto salvaged = refusal (cut, true);
+            auto opened = openInputFile (cut);
+            const auto* input = std::get_if<InputFile> (&opened);
+            if (input == nullptr || input->presentFrames == 0)
+            {
+                EXPECT_TRUE (salvaged.isNotEmpty()) << name << " cut to " << length << " bytes renders nothing as a success";
+            }
+        }
+    }
+    folder.deleteRecursively();
+}
+
+struct DamagedCase
+{
+    const char* name;
+    std::function<juce::MemoryBlock()> bytes;
+    const char* says; // part of the message
+};
+
+void PrintTo (const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
+class RenderNoAudio : public RenderFolder, public ::testing::WithParamInterface<DamagedCase>
+{
+};
+
+TEST_P (RenderNoAudio, FailsWithAndWithoutSalvageAndSaysWhy)
+{
+    const auto data = GetParam().bytes();
+    ASSERT_TRUE (file ("in.wav").replaceWithData (data.getData(), data.getSize()));
+    const auto before = folderContents();
+
+    const auto failed = render ({ "in.wav", "-o", "out.wav" });
+    EXPECT_EQ (failed.exitCode, kFilesFailed) << failed.output;
+    EXPECT_TRUE (failed.output.contains ("in.wav: ")) << failed.output;
+    EXPECT_TRUE (failed.output.contains (GetParam().says)) << failed.output;
+    EXPECT_FALSE (failed.output.contains ("real time")) << "no summary of a render: " << failed.output;
+
+    const auto salvaged = render ({ "in.wav", "-o", "out.wav", "--salvage" });
+    EXPECT_EQ (salvaged.exitCode, kFilesFailed) << salvaged.output;
+    EXPECT_TRUE (salvaged.output.contains ("nothing to")) << salvaged.output;
+    EXPECT_EQ (folderContents(), before) << "nothing written";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Files, RenderNoAudio,
+    ::testing::Values (
+        DamagedCase { "WavCutInsideItsHeader", [] { return bytesOf (kFixtures.getChildFile ("wav-cut-in-header.wav")); },
+                      "damaged: the file ends before its audio (data) chunk (36 of the 13306 bytes it promises)" },
+        DamagedCase { "WavCutBeforeItsDataChunk", [] { return bytesOf (kFixtures.getChildFile ("wav-cut-before-data.wav")); },
+                      "damaged: the file ends before its audio (data) chunk (70 of the 13306 bytes it promises)" },
+        DamagedCase { "AiffCutInsideItsSsndHeader", [] { return bytesOf (kFixtures.getChildFile ("aiff-cut-in-ssnd-header.aiff")); },
+                      "damaged: the file ends inside its header (50 of the 13282 bytes it promises); there is no audio to render" },
+        DamagedCase { "WavCutInsideAChunkHeader", [] { auto w = bytesOf (kFixtures.getChildFile ("whole.wav")); w.setSize (40); return w; },
+                      "damaged: the file ends inside its header (40 of the 13306 bytes it promises)" },
+        DamagedCase { "WavHeaderOnly", [] { auto w = bytesOf (kFixtures.getChildFile ("whole.wav")); w.setSize (78); return w; },
+                      "damaged: the audio stops after 0 of the 3307 frames its header promises" },
+        DamagedCase { "WavWithNoDataChunk", [] { return withoutDataChunk (bytesOf (kFixtures.getChildFile ("whole.wav"))); },
+                      "damaged: it has no audio (data) chunk" }),
+    [] (const auto& row) { return std::string (row.param.name); });
+
+TEST_F (RenderFolder, AWholeFileOfNoFramesIsNoSuccess)
+{
+    writeAudio ("empty.wav", juce::AudioBuffer<float> (2, 0));
+    const auto run = render ({ "empty.wav", "-o", "out.wav" });
+    EXPECT_EQ (run.exitCode, kFilesFailed) << run.output;
+    EXPECT_TRUE (run.output.contains ("empty.wav: holds no audio (0 frames)")) << run.output;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbers on the command line are range-checked before any cast; hexadecimal is no number.
+
+struct NumberCase
+{
+    const char* name;
+    std::vector<ParameterStep> steps;
+    const char* says;
+};
+
+void PrintTo (const NumberCase& c, std::ostream* os) { *os << c.name; }
+
+class OutOfRangeNumber : public ::testing::TestWithParam<NumberCase>
+{
+};
+
+TEST_P (OutOfRangeNumber, IsRefusedWithTheUsualMessage)
+{
+    ZestboxAudioProcessor processor;
+    const auto problem = applySoundOptions (processor, {}, GetParam().steps);
+    EXPECT_TRUE (problem.contains (GetParam().says)) << problem;
+}
+
+ParameterStep set (const char* text) { return { ParameterStep::Kind::set, text }; }
+ParameterStep preset (const char* text) { return { ParameterStep::Kind::preset, text }; }
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, OutOfRangeNumber,
+    ::testing::Values (
+        NumberCase { "CircuitHuge", { set ("circuit=1e300") }, "--set circuit: '1e300' is not a circuit: give 1 to 3" },
+        NumberCase { "CircuitHugeNegative", { set ("circuit=-1e300") }, "'-1e300' is not a circuit" },
+        NumberCase { "CircuitBeyondInt64", { set ("circuit=9223372036854775808") }, "'9223372036854775808' is not a circuit" },
+        NumberCase { "SauceHuge", { set ("sauce=1e300") }, "--set sauce: '1e300' is not one of" },
+        NumberCase { "BandCircuitBeyondInt32", { set ("band2_circuit=1e19") }, "'1e19' is not a circuit" },
+        NumberCase { "CircuitOverflowingDouble", { set ("circuit=1e999") }, "has no circuit '1e999'" },
+        NumberCase { "DriveOverflowingDouble", { set ("drive=1e999") }, "--set drive: '1e999' is not a number" },
+        NumberCase { "DriveHuge", { set ("drive=1e300") }, "--set drive: '1e300' is out of range" },
+        NumberCase { "DriveInHexadecimal", { set ("drive=0x10") }, "--set drive: '0x10' is not a number" },
+        NumberCase { "DriveHexadecimalFloat", { set ("drive=0x1p3") }, "'0x1p3' is not a number" },
+        NumberCase { "DriveInfinity", { set ("drive=inf") }, "'inf' is not a number" },
+        NumberCase { "PresetHuge", { preset ("Mustard/1e300") }, "--preset: 'Mustard/1e300' has no preset '1e300'" },
+        NumberCase { "PresetBeyondInt32", { preset ("Mustard/2147483648") }, "has no preset '2147483648'" },
+        NumberCase { "PresetMostNegativeInt32", { preset ("Mustard/-2147483648") }, "has no preset '-2147483648'" },
+        NumberCase { "PresetInHexadecimal", { preset ("Mustard/0x2") }, "has no preset '0x2'" }),
+    [] (const auto& row) { return std::string (row.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// --state reads regular files of at most a megabyte (and a few bytes) only.
+
+TEST_F (RenderFolder, StateFromADevicePipeFolderOrHugeFileGetsOneLine)
+{
+    ASSERT_EQ (::mkfifo (file ("pipe").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (file ("folder").createDirectory());
+    ASSERT_TRUE (file ("huge.state").replaceWithData (juce::HeapBlock<char> (2 << 20, true).get(), 2 << 20));
+
+    const std::pair<juce::String, juce::String> cases[] = {
+        { "/dev/zero", "--state /dev/zero: is a device, pipe or socket, not a state file" },
+        { file ("pipe").getFullPathName(), ": is a device, pipe or socket, not a state file" },
+        { file ("folder").getFullPathName(), ": is a folder, not a state file" },
+        { file ("huge.state").getFullPathName(), ": is larger than any state file (2097152 bytes; at most 1048585)" },
+        { file ("missing.state").getFullPathName(), ": no such file" },
+        { kFixtures.getChildFile ("state-cut-utf8.bin").getFullPathName(), ": not a Zestbox state file" },
+    };
+    for (const auto& [path, says] : cases)
+    {
+        ZestboxAudioProcessor processor;
+        const auto problem = applySoundOptions (processor, path, {});
+        EXPECT_TRUE (problem.contains (says)) << path << ": " << problem;
+        EXPECT_FALSE (problem.containsChar ('\n')) << problem;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST_F (RenderFolder, HugeFiniteInputLeavesTheRestOfTheOutputFinite)
+{
+    // 100 samples at 3e38 in the middle of ordinary audio, in blocks as large as they come.
+    auto audio = testSignal (2, 40000, 0.5f);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 10000; i < 10100; ++i)
+            audio.setSample (c, i, c == 0 ? 3.0e38f : -3.0e38f);
+    writeAudio ("huge.wav", audio, 32, 11025.0);
+
+    const auto run = render ({ "huge.wav", "-o", "out.wav", "--block", "16384" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    const auto out = readAudio (file ("out.wav"));
+    for (int c = 0; c < 2; ++c)
+        for (int i = 10100; i < out.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (out.getSample (c, i))) << "channel " << c << ", sample " << i;
+}
+
+TEST_F (RenderFolder, TheSummaryCountsNonFiniteOutputInsteadOfALevel)
+{
+    auto audio = testSignal (2, 4800, 0.5f);
+    for (int i = 1000; i < 1010; ++i)
+        audio.setSample (0, i, std::numeric_limits<float>::quiet_NaN());
+    writeAudio ("nan.wav", audio);
+
+    const auto run = render ({ "nan.wav", "-o", "out.wav", "--set", "mix=0" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (run.output.contains (" samples NaN or infinite, colour ")) << run.output;
+    EXPECT_FALSE (run.output.contains ("dBFS, colour")) << run.output;
+}
