@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "processor/StateBlob.h"
+
 namespace
 {
 // MemoryBlock's base-64 alphabet: the characters from '+' on that its decoder knows.
@@ -50,8 +52,8 @@ bool decodeStateText (const char* text, std::size_t size, juce::MemoryBlock& blo
 
 bool isProcessorState (const juce::AudioProcessorValueTreeState& parameters, const juce::MemoryBlock& blob)
 {
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-    return xml != nullptr && xml->hasTagName (parameters.state.getType());
+    // Checked as the processor checks any outside blob: the framework's parser trusts its input.
+    return parseStateBlob (blob.getData(), (int) blob.getSize(), parameters.state.getType().toString()) != nullptr;
 }
 
 bool restoreLegacyState (juce::AudioProcessor& processor, const juce::AudioProcessorValueTreeState& parameters,
