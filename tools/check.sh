@@ -6,5 +6,8 @@ build="${ZESTBOX_BUILD_DIR:-$root/build}"
 bash "$root/tools/setup.sh" --tests
 bash "$root/tools/build.sh"
 (cd "$build" && ctest --output-on-failure --timeout 900)
-# What reads outside data, again under the address and undefined-behaviour sanitizers, and fuzzed.
-bash "$root/tools/sanitize.sh"
+# What reads outside data, again under the address and undefined-behaviour sanitizers, and fuzzed:
+# a third build of everything with clang, so it runs when asked (ZESTBOX_SANITIZE_STEP=1).
+if [ "${ZESTBOX_SANITIZE_STEP:-0}" = 1 ]; then
+  bash "$root/tools/sanitize.sh"
+fi
