@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     p.setStateInformation (data, (int) std::min<size_t> (size, 1 << 24));
     checkSavedState (p);
     const auto legacy = juce::MemoryBlock (data, size).toBase64Encoding();
-    restoreLegacyState (p, legacy.toRawUTF8(), legacy.getNumBytesAsUTF8());
+    restoreLegacyState (p, p.parameters, legacy.toRawUTF8(), legacy.getNumBytesAsUTF8());
     checkSavedState (p);
     return 0;
 }

@@ -43,7 +43,7 @@ struct BadText
 // Each is refused before parsing; the first is the smallest blob that once read past the end of
 // the parser's buffer.
 const BadText kRefusedTexts[] = {
-    { "cut three-byte sequence", "<??><M d=\"\xe4" },
+    { "cut three-byte sequence", "<?\?><M d=\"\xe4" },
     { "cut sequence in a real state", paramsDocument ("<PARAM id=\"drive\" value=\"3\xe4\"/>") },
     { "stray continuation byte", paramsDocument ("<PARAM id=\"dri\x80ve\" value=\"3\"/>") },
     { "overlong slash", paramsDocument ("<PARAM id=\"drive\" value=\"3\"\xc0\xaf>") },
@@ -76,7 +76,7 @@ TEST_P (RefusedStateText, ChangesNothingThroughTheProcessorOrTheLv2LegacyString)
     EXPECT_EQ (snapshotValues (processor), before);
 
     const auto legacy = blob.toBase64Encoding();
-    restoreLegacyState (processor, legacy.toRawUTF8(), legacy.getNumBytesAsUTF8());
+    restoreLegacyState (processor, processor.parameters, legacy.toRawUTF8(), legacy.getNumBytesAsUTF8());
     EXPECT_EQ (snapshotValues (processor), before);
 }
 
@@ -147,5 +147,5 @@ TEST (StateText, TheSmallestOverReadingBlobIsKeptAsAFixture)
     const auto fixture = juce::File (ZESTBOX_TEST_FIXTURES).getChildFile ("hostile/state-cut-utf8.bin");
     juce::MemoryBlock blob;
     ASSERT_TRUE (fixture.loadFileAsData (blob)) << fixture.getFullPathName();
-    EXPECT_EQ (blob, blobOfBytes ("<??><M d=\"\xe4"));
+    EXPECT_EQ (blob, blobOfBytes ("<?\?><M d=\"\xe4"));
 }
