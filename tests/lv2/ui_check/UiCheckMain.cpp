@@ -15,10 +15,13 @@
 #include <lv2/urid/urid.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,15 +47,27 @@ struct Host
 /** The X server's resident memory in kB: the Xvfb process serving $DISPLAY. */
 long xServerMemory()
 {
-    const juce::String display (std::getenv ("DISPLAY"));
+    // /proc files report a size of 0, so they are read as streams, not as files of known size.
+    const auto readAll = [] (const std::string& path) {
+        std::ifstream file (path, std::ios::binary);
+        return std::string (std::istreambuf_iterator<char> (file), std::istreambuf_iterator<char>());
+    };
+    const std::string display (std::getenv ("DISPLAY") != nullptr ? std::getenv ("DISPLAY") : "");
     for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
     {
-        const auto arguments = juce::StringArray::fromTokens (
-            entry.getFile().getChildFile ("cmdline").loadFileAsString().replaceCharacter ('\0', ' '), " ", "");
-        if (arguments.size() > 1 && arguments[0].endsWith ("Xvfb") && arguments.contains (display))
-            for (const auto& line : juce::StringArray::fromLines (entry.getFile().getChildFile ("status").loadFileAsString()))
-                if (line.startsWith ("VmRSS:"))
-                    return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+        const auto folder = entry.getFile().getFullPathName().toStdString();
+        std::vector<std::string> arguments;
+        std::istringstream cmdline (readAll (folder + "/cmdline"));
+        for (std::string argument; std::getline (cmdline, argument, '\0');)
+            arguments.push_back (argument);
+        const bool isServer = arguments.size() > 1 && juce::String (arguments[0]).endsWith ("Xvfb")
+                              && std::find (arguments.begin(), arguments.end(), display) != arguments.end();
+        if (! isServer)
+            continue;
+        std::istringstream status (readAll (folder + "/status"));
+        for (std::string line; std::getline (status, line);)
+            if (line.rfind ("VmRSS:", 0) == 0)
+                return std::stol (line.substr (6));
     }
     return -1;
 }
