@@ -2,6 +2,8 @@
 // promise and, where it would be rendered, read in full.
 #include "renderer/InputFile.h"
 
+#include <juce_events/juce_events.h>
+
 #include <unistd.h>
 
 namespace
