@@ -13,7 +13,10 @@ constexpr juce::int64 kMostFramesRead = 1 << 16;
 
 const juce::File& scratchFile()
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Kept for the whole run and never torn down: libFuzzer leaves through exit(), where the
+    // framework's shutdown would run after its own static lists are gone.
+    static const auto* framework = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (framework);
     static const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                  .getChildFile ("zestbox-input-fuzz-" + juce::String ((int) getpid()));
     return file;

@@ -12,9 +12,12 @@ namespace
 {
 ZestboxAudioProcessor& processor()
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
-    static ZestboxAudioProcessor instance;
-    return instance;
+    // Kept for the whole run and never torn down (nor the processor): libFuzzer leaves through exit(), where the
+    // framework's shutdown would run after its own static lists are gone.
+    static const auto* framework = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (framework);
+    static auto* instance = new ZestboxAudioProcessor();
+    return *instance;
 }
 
 void checkSavedState (ZestboxAudioProcessor& p)
