@@ -56,9 +56,13 @@ target_link_libraries(Zestbox
     juce::juce_recommended_lto_flags)
 target_link_libraries(Zestbox PRIVATE ZestboxResources)
 
-# The Standalone application's own main() answers --help and --version before the framework starts.
-target_sources(Zestbox_Standalone PRIVATE ${PROJECT_SOURCE_DIR}/standalone/StandaloneMain.cpp)
-target_compile_definitions(Zestbox_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1)
+# The Standalone application's own main() answers --help and --version before the framework
+# starts; its own application class adds the zoom levels to the window's Options menu.
+target_sources(Zestbox_Standalone PRIVATE
+  ${PROJECT_SOURCE_DIR}/standalone/StandaloneMain.cpp
+  ${PROJECT_SOURCE_DIR}/standalone/StandaloneApp.cpp)
+target_compile_definitions(Zestbox_Standalone PRIVATE
+  JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1 JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ZESTBOX_FLAC REQUIRED IMPORTED_TARGET flac)

@@ -60,7 +60,8 @@ bool writeChoice (const juce::File& file, int percent)
         return false;
     // Written beside the file and moved over it, so a crash never leaves half a file.
     juce::TemporaryFile temporary (file);
-    return temporary.getFile().replaceWithText (juce::String (kKey) + juce::String (percent) + "\n")
+    // Plain "\n": the framework would write Windows line endings by default.
+    return temporary.getFile().replaceWithText (juce::String (kKey) + juce::String (percent) + "\n", false, false, "\n")
            && temporary.overwriteTargetFileWithTemporary();
 }
 } // namespace zoom

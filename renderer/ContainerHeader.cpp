@@ -117,6 +117,18 @@ struct Walk
         }
         else if (kind == Kind::aiff && id == "COMM")
             result.promisedFrames = number (fields + 2, 4);
+        else if (kind == Kind::aiff && id == "SSND")
+        {
+            // The samples start `offset` bytes after the offset and block-size fields; an offset
+            // past the chunk's end (or one of 2^31 and more, which readers take as negative)
+            // points the reader at bytes that are no audio of this chunk.
+            const auto offset = number (fields, 4);
+            if (offset > size - 8)
+            {
+                result.damage = "its audio (SSND) chunk says its samples start outside it";
+                result.audioOutsideItsChunk = true;
+            }
+        }
         return true;
     }
 };

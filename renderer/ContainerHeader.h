@@ -11,6 +11,7 @@ struct ContainerHeader
     bool recognised = false;         // the file starts as a WAV or AIFF file does
     juce::String damage;             // what is wrong before the audio starts, as one phrase; empty when nothing
     juce::int64 promisedFrames = -1; // the frames the headers promise, when they say; else -1
+    bool audioOutsideItsChunk = false; // the headers place the samples outside their chunk: none can be trusted
 };
 
 ContainerHeader readContainerHeader (juce::InputStream& in);

@@ -139,10 +139,6 @@ private:
         const auto numChannels = (int) reader->numChannels;
         const auto sampleRate = reader->sampleRate;
         const auto length = input.presentFrames;
-        if (numChannels < 1 || numChannels > 2)
-            return "has " + juce::String (numChannels) + " channels; only mono and stereo files can be rendered";
-        if (! (sampleRate >= 1000.0 && sampleRate <= 768000.0))
-            return "has an unusable sample rate (" + juce::String (sampleRate) + " Hz)";
         report.audioSeconds = (double) length / sampleRate;
         report.promisedSeconds = (double) input.promisedFrames / sampleRate;
 

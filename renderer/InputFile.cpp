@@ -134,7 +134,8 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
                                           : juce::String ("not a WAV, AIFF or FLAC file, or damaged");
     }
 
-    input.promisedFrames = input.reader->lengthInSamples;
+    // A 32-bit frame count of 2^31 or more reaches us negative from the AIFF reader: no frames.
+    input.promisedFrames = std::max<juce::int64> (0, input.reader->lengthInSamples);
     input.presentFrames = input.promisedFrames;
     const auto formatName = input.reader->getFormatName();
     const bool isFlac = formatName == juce::FlacAudioFormat().getFormatName();
@@ -146,6 +147,12 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
     }
     else
     {
+        if (const auto header = containerHeaderOf (file); header.audioOutsideItsChunk)
+        {
+            input.damage = header.damage;
+            input.presentFrames = 0;
+            return input;
+        }
         for (int i = 0; i < formats.getNumKnownFormats(); ++i)
             if (formats.getKnownFormat (i)->getFormatName() == formatName)
                 input.presentFrames = framesInDataBlock (*formats.getKnownFormat (i), file, input.promisedFrames);
@@ -184,5 +191,11 @@ juce::String whyNotRendered (const InputFile& input, bool salvage)
                                                                        : "; there is no audio to render, even with --salvage");
     if (! input.isWhole() && ! salvage)
         return "damaged: " + input.damage + "; --salvage renders what is there";
+    const auto channels = input.reader->numChannels;
+    if (channels < 1 || channels > 2)
+        return "has " + juce::String (channels) + " channels; only mono and stereo files can be rendered";
+    const auto rate = input.reader->sampleRate;
+    if (! (rate >= 1000.0 && rate <= 768000.0))
+        return "has an unusable sample rate (" + juce::String (rate) + " Hz)";
     return {};
 }

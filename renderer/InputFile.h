@@ -22,5 +22,6 @@ struct InputFile
 std::variant<InputFile, juce::String> openInputFile (const juce::File& file);
 
 /** Why the opened input is not rendered, or empty when it is: damage fails the file unless
-    `salvage` asks for what is there, and a file with no frames there is never rendered. */
+    `salvage` asks for what is there, a file with no frames there is never rendered, and only
+    mono and stereo files at a usable rate are. */
 juce::String whyNotRendered (const InputFile& input, bool salvage);

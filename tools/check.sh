@@ -7,7 +7,7 @@ bash "$root/tools/setup.sh" --tests
 bash "$root/tools/build.sh"
 (cd "$build" && ctest --output-on-failure --timeout 900)
 # What reads outside data, again under the address and undefined-behaviour sanitizers, and fuzzed:
-# a third build of everything with clang, so it runs when asked (ZESTBOX_SANITIZE_STEP=1).
-if [ "${ZESTBOX_SANITIZE_STEP:-0}" = 1 ]; then
+# a second build with clang (ZESTBOX_SANITIZE_STEP=0 leaves it out).
+if [ "${ZESTBOX_SANITIZE_STEP:-1}" = 1 ]; then
   bash "$root/tools/sanitize.sh"
 fi

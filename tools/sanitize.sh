@@ -35,8 +35,9 @@ if ((seconds > 0)); then
     mkdir -p "$corpus"
     log="$build/fuzz-$driver.log"
     echo "fuzzing the $driver reader for $seconds s"
+    # What fails is kept beside the log (crash-*, timeout-*, leak-*), not in the current folder.
     if ! "$build/tests/fuzz/zestbox_fuzz_$driver" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
-      -print_final_stats=1 "$corpus" "$root/tests/fuzz/seeds/$driver" >"$log" 2>&1; then
+      -print_final_stats=1 -artifact_prefix="$build/fuzz-$driver-" "$corpus" "$root/tests/fuzz/seeds/$driver" >"$log" 2>&1; then
       tail -n 80 "$log"
       exit 1
     fi

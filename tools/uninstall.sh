@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Removes exactly what tools/install.sh installed for the current user: the files listed in
 # ~/.local/share/zestbox/installed-files, then the folders it created, when they are empty.
-# The Standalone application's own settings (~/.config/Zestbox.settings: the last sound, the
-# audio device) are the user's, not installed files: they stay unless asked for, on the command
-# line or, at a terminal, by answering the question.
+# The user's settings (~/.config/Zestbox.settings: the Standalone's last sound and audio device;
+# ~/.config/Zestbox/editor.settings: the editor's zoom in every format) are the user's, not
+# installed files: they stay unless asked for, on the command line or, at a terminal, by
+# answering the question.
 set -euo pipefail
 manifest="$HOME/.local/share/zestbox/installed-files"
-settings="$HOME/.config/Zestbox.settings"
+settings_files=("$HOME/.config/Zestbox.settings" "$HOME/.config/Zestbox/editor.settings")
 who="${USER:-$(id -un)}"
 
 usage() {
   cat <<USAGE
 Usage: bash tools/uninstall.sh [--remove-settings | --keep-settings]
 Removes what tools/install.sh installed for $who.
-  --remove-settings   also remove the Standalone application's settings, ~/.config/Zestbox.settings
+  --remove-settings   also remove your settings: ~/.config/Zestbox.settings (the Standalone's)
+                      and ~/.config/Zestbox/editor.settings (the editor's zoom)
   --keep-settings     keep them without asking (the default when not run at a terminal)
 USAGE
 }
@@ -47,17 +49,23 @@ else
   echo "Zestbox is not installed for $who (no $manifest)."
 fi
 
-[ -f "$settings" ] || exit 0
+present=()
+for file in "${settings_files[@]}"; do
+  [ -f "$file" ] && present+=("$file")
+done
+((${#present[@]} > 0)) || exit 0
 if [ "$settings_choice" = ask ]; then
   settings_choice=keep
   if [ -t 0 ]; then
-    read -r -p "Remove your Zestbox settings too ($settings)? [y/N] " answer || answer=
+    read -r -p "Remove your Zestbox settings too (${present[*]})? [y/N] " answer || answer=
     case "$answer" in [yY]*) settings_choice=remove ;; esac
   fi
 fi
 if [ "$settings_choice" = remove ]; then
-  rm -f -- "$settings"
-  echo "Removed $settings."
+  rm -f -- "${present[@]}"
+  # The editor's folder goes with its file, unless something else is in it.
+  rmdir -- "$HOME/.config/Zestbox" 2>/dev/null || true
+  echo "Removed ${present[*]}."
 else
-  echo "Kept your settings in $settings; remove them with: bash tools/uninstall.sh --remove-settings"
+  echo "Kept your settings in ${present[*]}; remove them with: bash tools/uninstall.sh --remove-settings"
 fi

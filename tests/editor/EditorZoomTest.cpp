@@ -88,6 +88,7 @@ TEST (ZoomSettingsFile, ReadsOneOfferedLevelAndAnythingElseAsOneHundred)
     // A written choice reads back; a level not offered is not written.
     EXPECT_TRUE (zoom::writeChoice (file, 300));
     EXPECT_EQ (zoom::readChoice (file), 300);
+    EXPECT_EQ (file.loadFileAsString(), "zoom=300\n") << "one line, as the README shows it";
     EXPECT_FALSE (zoom::writeChoice (file, 150));
     EXPECT_EQ (zoom::readChoice (file), 300);
     folder.deleteRecursively();

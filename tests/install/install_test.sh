@@ -23,8 +23,10 @@ echo "@prefix lv2: <http://lv2plug.in/ns/lv2core#> ." > "$home/.lv2/Other.lv2/ma
 echo "#!/bin/sh" > "$home/.local/bin/mytool"
 # The Standalone application's saved settings: the user's, kept by a plain uninstall.
 settings="$home/.config/Zestbox.settings"
-mkdir -p "$home/.config"
+zoom_settings="$home/.config/Zestbox/editor.settings"
+mkdir -p "$home/.config/Zestbox"
 echo '<?xml version="1.0" encoding="UTF-8"?><PROPERTIES/>' > "$settings"
+echo 'zoom=200' > "$zoom_settings"
 before="$(listing "$home")"
 
 check_user_install() {
@@ -91,8 +93,10 @@ grep -q -- "--remove-settings" <<<"$said" || fail "the uninstaller does not say 
 
 # Asked, it removes them, also once the rest is gone; the user's folder stays.
 HOME="$home" bash "$source_dir/tools/uninstall.sh" --remove-settings </dev/null >/dev/null
-[ ! -e "$settings" ] || fail "--remove-settings left $settings"
-[ "$(listing "$home")" = "$(grep -vxF "./.config/Zestbox.settings" <<<"$before")" ] \
+for file in "$settings" "$zoom_settings" "$(dirname "$zoom_settings")"; do
+  [ ! -e "$file" ] || fail "--remove-settings left $file"
+done
+[ "$(listing "$home")" = "$(grep -vxF -e ./.config/Zestbox.settings -e ./.config/Zestbox -e ./.config/Zestbox/editor.settings <<<"$before")" ] \
   || fail "--remove-settings removed more than the settings: $(listing "$home")"
 
 prefix="$work/prefix"

@@ -28,6 +28,20 @@ juce::MemoryBlock bytesOf (const juce::File& file)
     return data;
 }
 
+/** The whole AIFF with its SSND chunk's offset field set to `offset`. */
+juce::MemoryBlock aiffWithSsndOffset (juce::uint32 offset)
+{
+    auto aiff = bytesOf (kFixtures.getChildFile ("whole.aiff"));
+    auto* bytes = static_cast<char*> (aiff.getData());
+    size_t chunk = 12;
+    while (chunk + 16 <= aiff.getSize() && std::memcmp (bytes + chunk, "SSND", 4) != 0)
+        chunk += 8 + juce::ByteOrder::bigEndianInt (bytes + chunk + 4);
+    EXPECT_LE (chunk + 16, aiff.getSize()) << "the fixture has an SSND chunk";
+    const auto field = juce::ByteOrder::swapIfLittleEndian (offset);
+    std::memcpy (bytes + chunk + 8, &field, 4);
+    return aiff;
+}
+
 /** A whole WAV with its data chunk taken out and the RIFF size told so: a file with no audio. */
 juce::MemoryBlock withoutDataChunk (const juce::MemoryBlock& wav)
 {
@@ -122,7 +136,12 @@ INSTANTIATE_TEST_SUITE_P (
         DamagedCase { "WavHeaderOnly", [] { auto w = bytesOf (kFixtures.getChildFile ("whole.wav")); w.setSize (78); return w; },
                       "damaged: the audio stops after 0 of the 3307 frames its header promises" },
         DamagedCase { "WavWithNoDataChunk", [] { return withoutDataChunk (bytesOf (kFixtures.getChildFile ("whole.wav"))); },
-                      "damaged: it has no audio (data) chunk" }),
+                      "damaged: it has no audio (data) chunk" },
+        // An offset readers take as negative would play the file's own headers as audio.
+        DamagedCase { "AiffSsndOffsetBeyondTwoGigabytes", [] { return aiffWithSsndOffset (0xe4ab0f06); },
+                      "damaged: its audio (SSND) chunk says its samples start outside it" },
+        DamagedCase { "AiffSsndOffsetPastItsChunk", [] { return aiffWithSsndOffset (1 << 20); },
+                      "damaged: its audio (SSND) chunk says its samples start outside it" }),
     [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (RenderFolder, AWholeFileOfNoFramesIsNoSuccess)

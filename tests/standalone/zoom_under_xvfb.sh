@@ -2,15 +2,18 @@
 # The Standalone's zoom on a virtual X display whose desktop asks for a window scale of 2 (the
 # XSETTINGS value GNOME sets, served by xsettingsd): the editor opens at 200 % with every 2 x 2
 # block one colour; a zoom the user saved wins over the desktop; a broken settings file gives
-# 100 %. Each run is quit by its process id.
+# 100 %; the window's Options menu lists the zoom levels, and choosing one there zooms the editor
+# and keeps the choice. Each run is quit by its process id.
 #
 #   zoom_under_xvfb.sh <path to the Standalone program>
 set -euo pipefail
 
 program="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
-xsettingsd=/usr/bin/xsettingsd
-[ -x "$xsettingsd" ] || { echo "missing $xsettingsd (bash tools/setup.sh --tests installs it)"; exit 1; }
+xsettingsd=/usr/bin/xsettingsd xdotool=/usr/bin/xdotool
+for tool in "$xsettingsd" "$xdotool"; do
+  [ -x "$tool" ] || { echo "missing $tool (bash tools/setup.sh --tests installs it)"; exit 1; }
+done
 work="$(mktemp -d)"
 settings_pid=""
 trap 'stop_window_session; stop_pid "$settings_pid" TERM; rm -rf "$work"' EXIT
@@ -45,3 +48,18 @@ run_at 1 "broken settings file on a desktop at 2"
 
 echo 'zoom=300' >"$zoom_file"
 run_at 3 "saved 300 %"
+
+# The Options button, at the title bar's left, opens the framework's four items and then the zoom
+# levels; from the first item, five steps down is "Zoom 200 %".
+echo 'zoom=100' >"$zoom_file"
+start_program
+wait_for_editor 1
+window="$("$xdotool" search --pid "$app_pid" --name '^Zestbox$' | head -n1)"
+eval "$("$xdotool" getwindowgeometry --shell "$window")"
+"$xdotool" mousemove "$((X + 30))" "$((Y + 10))" click 1
+sleep 1
+"$xdotool" key Down Down Down Down Down Return
+wait_for_editor 2
+echo "Options menu, Zoom 200 %: $(cat "$work/found")"
+[ "$(cat "$zoom_file")" = "zoom=200" ] || { echo "the choice was not kept: $(cat "$zoom_file")"; exit 1; }
+quit_program
