@@ -14,10 +14,11 @@ constexpr const char* kHelp = R"(Usage: zestbox [--help | --version]
 
 Starts Zestbox, the stereo saturation effect, as an application of its own: the
 pixel editor in a window, the sound from an audio input coloured and played to
-an output, through ALSA or JACK. The Options button opens the audio settings
-and saves or loads the current state. The last sound and the audio device are
-kept in ~/.config/Zestbox.settings for the next start. Other arguments are
-ignored.
+an output, through ALSA or JACK. The Options button opens the audio settings,
+saves or loads the current state and sets the editor's zoom (100, 200 or 300 %,
+also on a right-click on the editor's background). The last sound and the audio
+device are kept in ~/.config/Zestbox.settings for the next start, the zoom in
+~/.config/Zestbox/editor.settings. Other arguments are ignored.
 
 Options:
   -h, --help   show this help and exit
