@@ -134,6 +134,13 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
                                           : juce::String ("not a WAV, AIFF or FLAC file, or damaged");
     }
 
+    // Frames of no whole byte (no channels, or fewer than 8 bits in all) are no audio, and the
+    // framework's readers would divide by their size.
+    const auto frameBits = (juce::int64) input.reader->numChannels * input.reader->bitsPerSample;
+    if (frameBits < 8)
+        return "damaged: its header gives frames of no whole byte (" + juce::String (input.reader->numChannels) + " channels of "
+               + juce::String (input.reader->bitsPerSample) + " bits); there is nothing to render";
+
     // A 32-bit frame count of 2^31 or more reaches us negative from the AIFF reader: no frames.
     input.promisedFrames = std::max<juce::int64> (0, input.reader->lengthInSamples);
     input.presentFrames = input.promisedFrames;

@@ -28,19 +28,22 @@ juce::MemoryBlock bytesOf (const juce::File& file)
     return data;
 }
 
-/** The whole AIFF with its SSND chunk's offset field set to `offset`. */
-juce::MemoryBlock aiffWithSsndOffset (juce::uint32 offset)
+/** The whole AIFF with a big-endian field of the chunk `id` set: `at` bytes into its body. */
+template <typename Field>
+juce::MemoryBlock aiffWithField (const char* id, size_t at, Field value)
 {
     auto aiff = bytesOf (kFixtures.getChildFile ("whole.aiff"));
     auto* bytes = static_cast<char*> (aiff.getData());
     size_t chunk = 12;
-    while (chunk + 16 <= aiff.getSize() && std::memcmp (bytes + chunk, "SSND", 4) != 0)
+    while (chunk + 16 <= aiff.getSize() && std::memcmp (bytes + chunk, id, 4) != 0)
         chunk += 8 + juce::ByteOrder::bigEndianInt (bytes + chunk + 4);
-    EXPECT_LE (chunk + 16, aiff.getSize()) << "the fixture has an SSND chunk";
-    const auto field = juce::ByteOrder::swapIfLittleEndian (offset);
-    std::memcpy (bytes + chunk + 8, &field, 4);
+    EXPECT_LE (chunk + 8 + at + sizeof (Field), aiff.getSize()) << "the fixture has a " << id << " chunk";
+    const auto field = juce::ByteOrder::swapIfLittleEndian (value);
+    std::memcpy (bytes + chunk + 8 + at, &field, sizeof (Field));
     return aiff;
 }
+
+juce::MemoryBlock aiffWithSsndOffset (juce::uint32 offset) { return aiffWithField ("SSND", 0, offset); }
 
 /** A whole WAV with its data chunk taken out and the RIFF size told so: a file with no audio. */
 juce::MemoryBlock withoutDataChunk (const juce::MemoryBlock& wav)
@@ -141,7 +144,10 @@ INSTANTIATE_TEST_SUITE_P (
         DamagedCase { "AiffSsndOffsetBeyondTwoGigabytes", [] { return aiffWithSsndOffset (0xe4ab0f06); },
                       "damaged: its audio (SSND) chunk says its samples start outside it" },
         DamagedCase { "AiffSsndOffsetPastItsChunk", [] { return aiffWithSsndOffset (1 << 20); },
-                      "damaged: its audio (SSND) chunk says its samples start outside it" }),
+                      "damaged: its audio (SSND) chunk says its samples start outside it" },
+        // The framework's readers divide by the frame size: a frame of no bytes once killed the renderer.
+        DamagedCase { "AiffSamplesOfNoBits", [] { return aiffWithField ("COMM", 6, (juce::uint16) 0); },
+                      "damaged: its header gives frames of no whole byte (2 channels of 0 bits)" }),
     [] (const auto& row) { return std::string (row.param.name); });
 
 TEST_F (RenderFolder, AWholeFileOfNoFramesIsNoSuccess)
