@@ -14,16 +14,6 @@
 #   audio_through_jack.sh <Standalone program> <zestbox_jack_loop> <zestbox-render>
 set -euo pipefail
 
-# JACK lists its servers in /dev/shm, with room for eight, and a server that ends without its
-# clean-up keeps its entry there until the machine restarts; after eight such servers no new one
-# starts ("Too many servers already active"). The check runs in a mount namespace of its own with
-# an empty /dev/shm, so what earlier runs and other servers left there cannot refuse its server.
-if [ -z "${ZESTBOX_JACK_CHECK_SHM:-}" ]; then
-  export ZESTBOX_JACK_CHECK_SHM=private
-  exec /usr/bin/unshare --mount --map-root-user /bin/sh -c \
-    'mount -t tmpfs -o mode=1777 zestbox-check-shm /dev/shm && exec bash "$0" "$@"' "$0" "$@"
-fi
-
 program="$1" loop_client="$2" render="$3"
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 for tool in "$loop_client" "$render"; do

@@ -3,6 +3,17 @@
 #
 # The caller sets `program` (the Standalone) before sourcing and calls start_display first.
 
+# JACK lists its servers in /dev/shm, with room for eight, and a server that ends without its
+# clean-up keeps its entry there until the machine restarts; after eight such servers no new one
+# starts ("Too many servers already active"). Each check runs in a mount namespace of its own
+# with an empty /dev/shm, so what earlier runs and other servers left there cannot refuse its
+# server: the caller's script starts again in there, with its arguments.
+if [ -z "${ZESTBOX_JACK_CHECK_SHM:-}" ]; then
+  export ZESTBOX_JACK_CHECK_SHM=private
+  exec /usr/bin/unshare --mount --map-root-user /bin/sh -c \
+    'mount -t tmpfs -o mode=1777 zestbox-check-shm /dev/shm && exec bash "$0" "$@"' "$0" "$@"
+fi
+
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # The display, the program and the tools both need: $xvfb, $python, running, stop_pid, ...
 source "$here/../standalone/window_session.sh"
