@@ -1,13 +1,12 @@
 #include "lv2/UiInstance.h"
 
-#include "editor/DesktopScale.h"
-#include "lv2/PluginInstance.h"
-
 #include <lv2/core/lv2_util.h>
 #include <lv2/instance-access/instance-access.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "lv2/PluginInstance.h"
 
 namespace zestbox_lv2
 {
@@ -47,10 +46,8 @@ UiInstance::UiInstance (LV2UI_Write_Function writeFunction, LV2UI_Controller hos
     becomeMessageThread();
     editor.reset (mirror.createEditorIfNeeded());
     editor->setOpaque (true);
-    // A host that sends no scale (jalv 1.6 knows no ui:scaleFactor, yet doubles its own window on
-    // a desktop at scale 2) gets the desktop's, as the Standalone does; a scale it sends later wins.
-    const float hostScale = scaleOption.initial();
-    editor->setScaleFactor (hostScale > 0.0f ? hostScale : (float) desktopWindowScale());
+    if (const float hostScale = scaleOption.initial(); hostScale > 0.0f)
+        editor->setScaleFactor (hostScale);
     // The host hears the size at once and again whenever the zoom changes it.
     const auto askHost = [resize] (int width, int height) {
         if (resize != nullptr && resize->ui_resize != nullptr)

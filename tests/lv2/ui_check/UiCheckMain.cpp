@@ -26,7 +26,6 @@
 #include <vector>
 
 // After the framework's headers: X11's macros would clash with names in them.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace
@@ -347,25 +346,6 @@ int main()
     const auto userChosen = sizeAtScaleTwo();
     check (userChosen == "760 x 600", "the user's saved 100 % wins over ui:scaleFactor 2: asks for " + userChosen);
     zoom::settingsFile().deleteFile();
-
-    // A host that sends no scale gets the desktop's: here Xft.dpi 192 in the display's resources.
-    const LV2_Feature* unscaledFeatures[] = { &parentFeature, &resizeFeature, &mapFeature, nullptr };
-    const auto sizeWithoutHostScale = [&] {
-        host.width = host.height = 0;
-        auto unscaled = zestbox_lv2::UiInstance::create (write, &host, &widget, unscaledFeatures);
-        for (int i = 0; unscaled != nullptr && i < 5; ++i)
-            unscaled->idle();
-        return std::to_string (host.width) + " x " + std::to_string (host.height);
-    };
-    check (sizeWithoutHostScale() == "760 x 600", "no host scale on a desktop at 96 dpi opens at 100 %");
-    const std::string resources = "Xft.dpi:\t192\n";
-    XChangeProperty (display, DefaultRootWindow (display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                     reinterpret_cast<const unsigned char*> (resources.data()), (int) resources.size());
-    XSync (display, False);
-    const auto desktopScaled = sizeWithoutHostScale();
-    check (desktopScaled == "1520 x 1200", "no host scale on a desktop at 192 dpi opens at 200 %: asks for " + desktopScaled);
-    XDeleteProperty (display, DefaultRootWindow (display), XA_RESOURCE_MANAGER);
-    XSync (display, False);
 
     checkWithInstanceAccess (display, parent);
     checkScopeWithInstanceAccess (parentFeature);
