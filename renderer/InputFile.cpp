@@ -136,7 +136,7 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
 
     // Frames of no whole byte (no channels, or fewer than 8 bits in all) are no audio, and the
     // framework's readers would divide by their size.
-    const auto frameBits = (juce::int64) input.reader->numChannels * input.reader->bitsPerSample;
+    const auto frameBits = (juce::uint64) input.reader->numChannels * (juce::uint64) input.reader->bitsPerSample;
     if (frameBits < 8)
         return "damaged: its header gives frames of no whole byte (" + juce::String (input.reader->numChannels) + " channels of "
                + juce::String (input.reader->bitsPerSample) + " bits); there is nothing to render";
