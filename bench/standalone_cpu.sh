@@ -9,13 +9,13 @@
 set -euo pipefail
 
 program="$1" zoom="$2" seconds="${3:-20}" mode="${4:-silent}"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+bench_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 if [ "$mode" = playing ]; then
   loop_client="${ZESTBOX_JACK_LOOP:?set ZESTBOX_JACK_LOOP to the zestbox_jack_loop program}"
-  source "$here/../tests/jack/session.sh" # a private /dev/shm, a JACK server, a display
+  source "$bench_dir/../tests/jack/session.sh" # a private /dev/shm, a JACK server, a display
   trap 'cleanup' EXIT
 else
-  source "$here/../tests/standalone/window_session.sh"
+  source "$bench_dir/../tests/standalone/window_session.sh"
   work="$(mktemp -d)"
   trap 'stop_window_session; rm -rf "$work"' EXIT
   export HOME="$work/home"
@@ -27,7 +27,7 @@ screen_size=2400x2000x24
 start_display
 if [ "$mode" = playing ]; then
   start_jack_server 48000 256
-  "$python" "$here/../tests/jack/standalone_settings.py" write "$HOME" --device-type JACK --device system \
+  "$python" "$bench_dir/../tests/jack/standalone_settings.py" write "$HOME" --device-type JACK --device system \
     --rate 48000 --buffer 256
 fi
 start_program
