@@ -6,11 +6,12 @@
 # JACK lists its servers in /dev/shm, with room for eight, and a server that ends without its
 # clean-up keeps its entry there until the machine restarts; after eight such servers no new one
 # starts ("Too many servers already active"). Each check runs in a mount namespace of its own
-# with an empty /dev/shm, so what earlier runs and other servers left there cannot refuse its
-# server: the caller's script starts again in there, with its arguments.
+# with an empty /dev/shm, and with System V IPC of its own (JACK locks its registry with a System
+# V semaphore), so what earlier runs and other servers left cannot refuse or block its server:
+# the caller's script starts again in there, with its arguments.
 if [ -z "${ZESTBOX_JACK_CHECK_SHM:-}" ]; then
   export ZESTBOX_JACK_CHECK_SHM=private
-  exec /usr/bin/unshare --mount --map-root-user /bin/sh -c \
+  exec /usr/bin/unshare --mount --ipc --map-root-user /bin/sh -c \
     'mount -t tmpfs -o mode=1777 zestbox-check-shm /dev/shm && exec bash "$0" "$@"' "$0" "$@"
 fi
 
