@@ -32,9 +32,12 @@ if [ "$mode" = playing ]; then
 fi
 start_program
 wait_for_editor "$((zoom / 100))"
+loop_pid=""
 if [ "$mode" = playing ]; then
   "$loop_client" --into Zestbox:in_1,Zestbox:in_2 --from Zestbox:out_1,Zestbox:out_2 --sine 440,440 \
-    --length "$((seconds + 10))" --played "$work/played.wav" --recorded "$work/recorded.wav" >/dev/null &
+    --length "$((seconds + 10))" --timeout "$((seconds + 40))" --played "$work/played.wav" \
+    --recorded "$work/recorded.wav" >"$work/loop.log" 2>&1 &
+  loop_pid=$!
 fi
 sleep 3 # past the first frames
 
@@ -43,6 +46,14 @@ hz="$(getconf CLK_TCK)"
 before="$(ticks)" start="$(date +%s.%N)"
 sleep "$seconds"
 after="$(ticks)" end="$(date +%s.%N)"
+# A figure for "playing" counts only if the sine played all along.
+if [ -n "$loop_pid" ] && ! running "$loop_pid"; then
+  wait "$loop_pid" || true
+  echo "the test client stopped before the measurement ended:"; cat "$work/loop.log"; exit 1
+fi
 awk -v t="$((after - before))" -v hz="$hz" -v s="$start" -v e="$end" -v z="$zoom" -v m="$mode" \
   'BEGIN { printf "zoom %d %%, %s: %.2f %% of a core over %.1f s\n", z, m, 100 * t / hz / (e - s), e - s }'
 quit_program
+if [ -n "$loop_pid" ]; then
+  wait "$loop_pid" || { echo "the test client failed:"; cat "$work/loop.log"; exit 1; }
+fi

@@ -16,6 +16,7 @@ constexpr float kOutputAlphaOldest = 0.25f, kOutputAlphaRise = 0.35f;
 SauceWaveformView::SauceWaveformView()
     : inputHistory ((size_t) kHistoryLength, 0.0f),
       outputHistory ((size_t) kHistoryLength, 0.0f),
+      blockExtremes ((size_t) (kHistoryLength / kBlockLength)),
       inputLabel (juce::String::fromUTF8 (captions::scopeInput)),
       outputLabel (juce::String::fromUTF8 (captions::scopeOutput))
 {
@@ -37,6 +38,14 @@ bool SauceWaveformView::pushSamples (const float* input, const float* output, in
         const float out = juce::jlimit (-1.0f, 1.0f, output[k]);
         inputHistory[(size_t) writeIndex] = in;
         outputHistory[(size_t) writeIndex] = out;
+        auto& block = blockExtremes[(size_t) (writeIndex / kBlockLength)];
+        if (writeIndex % kBlockLength == 0)
+            block = {};
+        // The same comparisons as a column's scan, so a NaN is passed over in both.
+        block.minIn = juce::jmin (block.minIn, in);
+        block.maxIn = juce::jmax (block.maxIn, in);
+        block.minOut = juce::jmin (block.minOut, out);
+        block.maxOut = juce::jmax (block.maxOut, out);
         writeIndex = (writeIndex + 1) % kHistoryLength;
         flatRun = std::abs (in) * amp < 1.0f && std::abs (out) * amp < 1.0f ? juce::jmin (flatRun + 1, kHistoryLength) : 0;
 
@@ -108,6 +117,33 @@ void SauceWaveformView::paint (juce::Graphics& g)
                 juce::Justification::centredLeft, true);
 }
 
+SauceWaveformView::Extremes SauceWaveformView::extremesOf (int first, int count) const noexcept
+{
+    Extremes e;
+    const auto take = [&e] (float minIn, float maxIn, float minOut, float maxOut) {
+        e.minIn = juce::jmin (e.minIn, minIn);
+        e.maxIn = juce::jmax (e.maxIn, maxIn);
+        e.minOut = juce::jmin (e.minOut, minOut);
+        e.maxOut = juce::jmax (e.maxOut, maxOut);
+    };
+    // A span of the shown window ends at or before the write position, so a whole block inside it
+    // is never the one being written: its summary covers exactly its 64 pairs.
+    for (int slot = first; count > 0; --count, slot = (slot + 1) % kHistoryLength)
+    {
+        if (slot % kBlockLength == 0 && count >= kBlockLength)
+        {
+            const auto& block = blockExtremes[(size_t) (slot / kBlockLength)];
+            take (block.minIn, block.maxIn, block.minOut, block.maxOut);
+            slot += kBlockLength - 1;
+            count -= kBlockLength - 1;
+            continue;
+        }
+        const float in = inputHistory[(size_t) slot], out = outputHistory[(size_t) slot];
+        take (in, in, out, out);
+    }
+    return e;
+}
+
 void SauceWaveformView::paintColumns (juce::Graphics& g, int windowPairs, int amp, int q1, int q3)
 {
     const int start = (writeIndex - windowPairs + 2 * kHistoryLength) % kHistoryLength;
@@ -119,15 +155,7 @@ void SauceWaveformView::paintColumns (juce::Graphics& g, int windowPairs, int am
         const int first = (int) ((double) col * windowPairs / cols);
         const int last = juce::jmax ((int) ((double) (col + 1) * windowPairs / cols), first + 1);
 
-        float minIn = 1.0f, maxIn = -1.0f, minOut = 1.0f, maxOut = -1.0f;
-        for (int i = first; i < last; ++i)
-        {
-            const auto slot = (size_t) ((start + i) % kHistoryLength);
-            minIn = juce::jmin (minIn, inputHistory[slot]);
-            maxIn = juce::jmax (maxIn, inputHistory[slot]);
-            minOut = juce::jmin (minOut, outputHistory[slot]);
-            maxOut = juce::jmax (maxOut, outputHistory[slot]);
-        }
+        const auto [minIn, maxIn, minOut, maxOut] = extremesOf ((start + first) % kHistoryLength, last - first);
 
         const int x = 2 + kColumnWidth * col;
         const float fade = (float) col / (float) juce::jmax (cols - 1, 1); // 0 oldest, 1 newest

@@ -29,6 +29,15 @@ public:
     int getWriteIndex() const noexcept { return writeIndex; }
     int getFilledCount() const noexcept { return filledCount; }
 
+    /** The extremes of `count` pairs from history slot `first` on (wrapping), a span of the shown
+        window (so ending at or before the write position), each starting from the empty range
+        (min 1, max -1) as a column does. */
+    struct Extremes
+    {
+        float minIn = 1.0f, maxIn = -1.0f, minOut = 1.0f, maxOut = -1.0f;
+    };
+    Extremes extremesOf (int first, int count) const noexcept;
+
     /** Rate of the histories in Hz, only used to size the 2.5-second window. */
     double sampleRate = 48000.0;
     juce::Colour accentColour; // starts as Ketchup's
@@ -40,8 +49,12 @@ private:
     bool showsFlat() const noexcept;
     void paintColumns (juce::Graphics& g, int windowPairs, int amp, int q1, int q3);
 
+    /** Slots per summary block: a frame reads 2.5 s of pairs, most of them as whole blocks. */
+    static constexpr int kBlockLength = 64;
+
     std::vector<float> inputHistory;
     std::vector<float> outputHistory;
+    std::vector<Extremes> blockExtremes; // of the pairs written into each block since it began
     int writeIndex = 0;
     int filledCount = 0;
     int flatRun = 0; // newest pairs in a row that draw nothing

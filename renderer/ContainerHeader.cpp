@@ -76,10 +76,36 @@ struct Walk
             if (! readChunk (id, size, body))
                 return;
             if (id == audioChunkName())
+            {
+                if (kind == Kind::aiff && result.damage.isEmpty())
+                    checkLaterSoundChunks (body + size + (size & 1), chunks);
                 return;
+            }
             position = body + size + (size & 1);
         }
         result.damage = "it has no audio chunk among its first " + juce::String (kMostChunksBeforeAudio) + " chunks";
+    }
+
+    /** The AIFF reader takes the last SSND chunk of a file: one after the first must place its
+        samples inside it too. What follows the first is otherwise not judged: a file cut there
+        is measured by its audio. */
+    void checkLaterSoundChunks (juce::int64 position, int chunks)
+    {
+        for (; chunks < kMostChunksBeforeAudio; ++chunks)
+        {
+            juce::uint8 header[8];
+            juce::uint8 offset[4];
+            if (! read (position, header, 8))
+                return;
+            const auto size = number (header + 4, 4);
+            if (std::memcmp (header, "SSND", 4) == 0 && read (position + 8, offset, 4) && number (offset, 4) > size - 8)
+            {
+                result.damage = "its audio (SSND) chunk says its samples start outside it";
+                result.audioOutsideItsChunk = true;
+                return;
+            }
+            position += 8 + size + (size & 1);
+        }
     }
 
     /** How many bytes of the chunk's fields are read: those that say where and how long the

@@ -201,6 +201,11 @@ juce::String whyNotRendered (const InputFile& input, bool salvage)
     const auto channels = input.reader->numChannels;
     if (channels < 1 || channels > 2)
         return "has " + juce::String (channels) + " channels; only mono and stereo files can be rendered";
+    // The framework's WAV and AIFF readers copy only these widths, and one that fills its read
+    // buffer with less than a frame never ends; FLAC is decoded to whole samples at any width.
+    const auto bits = input.reader->bitsPerSample;
+    if (input.reader->getFormatName() != juce::FlacAudioFormat().getFormatName() && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return "has " + juce::String (bits) + "-bit samples; only 8, 16, 24 and 32-bit WAV and AIFF files can be rendered";
     const auto rate = input.reader->sampleRate;
     if (! (rate >= 1000.0 && rate <= 768000.0))
         return "has an unusable sample rate (" + juce::String (rate) + " Hz)";

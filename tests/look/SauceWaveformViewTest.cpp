@@ -54,6 +54,10 @@ protected:
     template <typename Signal>
     void push (int count, Signal signal) { push (view, count, signal); }
 
+    // A copy of what the view's histories hold, for tests that check what it reads from them.
+    std::vector<float> inputs = std::vector<float> ((size_t) SauceWaveformView::kHistoryLength, 0.0f);
+    std::vector<float> outputs = std::vector<float> ((size_t) SauceWaveformView::kHistoryLength, 0.0f);
+
     /** Grid and labels only: what a fresh view paints. */
     juce::Image blank()
     {
@@ -224,6 +228,56 @@ TEST_F (WaveformView, HistoryWrapsAndStaysFull)
 
     EXPECT_EQ (view.getFilledCount(), SauceWaveformView::kHistoryLength);
     EXPECT_EQ (view.getWriteIndex(), 1000);
+}
+
+// A column's extremes come from whole-block summaries where it can: they must equal a plain scan
+// of the same pairs wherever the write position is (mid-block, on a block edge, after a wrap),
+// for any span, including NaN (passed over) and values beyond full scale (limited to it).
+TEST_F (WaveformView, ColumnExtremesEqualAPlainScanOfTheSamePairs)
+{
+    juce::Random random (20261217);
+    const auto value = [&random] {
+        const int kind = random.nextInt (40);
+        return kind == 0 ? std::numeric_limits<float>::quiet_NaN() : kind == 1 ? 3.0f : random.nextFloat() * 2.0f - 1.0f;
+    };
+    const auto plainScan = [this] (int first, int count) {
+        SauceWaveformView::Extremes e;
+        const auto& input = inputs;
+        const auto& output = outputs;
+        for (int i = 0; i < count; ++i)
+        {
+            const auto slot = (size_t) ((first + i) % SauceWaveformView::kHistoryLength);
+            e.minIn = juce::jmin (e.minIn, input[slot]);
+            e.maxIn = juce::jmax (e.maxIn, input[slot]);
+            e.minOut = juce::jmin (e.minOut, output[slot]);
+            e.maxOut = juce::jmax (e.maxOut, output[slot]);
+        }
+        return e;
+    };
+
+    // Write positions 1000 (mid-block), 1024 (a block edge), 1029 after a whole wrap, and 1088.
+    for (const int pushed : { 1000, 24, SauceWaveformView::kHistoryLength + 5, 59 })
+    {
+        for (int k = 0; k < pushed; ++k)
+        {
+            const float in = value(), out = value();
+            view.pushSamples (&in, &out, 1);
+            const auto slot = (size_t) ((view.getWriteIndex() + SauceWaveformView::kHistoryLength - 1) % SauceWaveformView::kHistoryLength);
+            inputs[slot] = juce::jlimit (-1.0f, 1.0f, in);
+            outputs[slot] = juce::jlimit (-1.0f, 1.0f, out);
+        }
+        for (int trial = 0; trial < 300; ++trial)
+        {
+            const int count = trial < 3 ? view.getFilledCount() : random.nextInt (juce::jmin (view.getFilledCount(), 5000)) + 1;
+            // Spans that end at the write position (as the newest column does) and spans anywhere in what is filled.
+            const int end = trial % 2 == 0 ? view.getWriteIndex() : view.getWriteIndex() - random.nextInt (view.getFilledCount() - count + 1);
+            const int first = ((end - count) % SauceWaveformView::kHistoryLength + 2 * SauceWaveformView::kHistoryLength) % SauceWaveformView::kHistoryLength;
+            const auto fast = view.extremesOf (first, count);
+            const auto plain = plainScan (first, count);
+            ASSERT_TRUE (fast.minIn == plain.minIn && fast.maxIn == plain.maxIn && fast.minOut == plain.minOut && fast.maxOut == plain.maxOut)
+                << "write position " << view.getWriteIndex() << ", " << count << " pairs from slot " << first;
+        }
+    }
 }
 
 // A burst at the oldest retained samples, silence after it: it shows only when the window

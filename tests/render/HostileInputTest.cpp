@@ -37,13 +37,31 @@ juce::MemoryBlock aiffWithField (const char* id, size_t at, Field value)
     size_t chunk = 12;
     while (chunk + 16 <= aiff.getSize() && std::memcmp (bytes + chunk, id, 4) != 0)
         chunk += 8 + juce::ByteOrder::bigEndianInt (bytes + chunk + 4);
-    EXPECT_LE (chunk + 8 + at + sizeof (Field), aiff.getSize()) << "the fixture has a " << id << " chunk";
+    if (chunk + 8 + at + sizeof (Field) > aiff.getSize())
+    {
+        ADD_FAILURE() << "the fixture has no " << id << " chunk";
+        return aiff;
+    }
     const auto field = juce::ByteOrder::swapIfLittleEndian (value);
     std::memcpy (bytes + chunk + 8 + at, &field, sizeof (Field));
     return aiff;
 }
 
 juce::MemoryBlock aiffWithSsndOffset (juce::uint32 offset) { return aiffWithField ("SSND", 0, offset); }
+
+/** The whole AIFF with a second, small SSND chunk after its own, whose offset is `offset`; the
+    FORM size counts it. */
+juce::MemoryBlock aiffWithSecondSsnd (juce::uint32 offset)
+{
+    auto aiff = bytesOf (kFixtures.getChildFile ("whole.aiff"));
+    const juce::uint32 bigEndian[] = { juce::ByteOrder::swapIfLittleEndian ((juce::uint32) 16),
+                                       juce::ByteOrder::swapIfLittleEndian (offset), 0, 0, 0 };
+    aiff.append ("SSND", 4);
+    aiff.append (bigEndian, sizeof (bigEndian));
+    const auto formSize = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) aiff.getSize() - 8);
+    std::memcpy (static_cast<char*> (aiff.getData()) + 4, &formSize, 4);
+    return aiff;
+}
 
 /** A whole WAV with its data chunk taken out and the RIFF size told so: a file with no audio. */
 juce::MemoryBlock withoutDataChunk (const juce::MemoryBlock& wav)
@@ -145,10 +163,28 @@ INSTANTIATE_TEST_SUITE_P (
                       "damaged: its audio (SSND) chunk says its samples start outside it" },
         DamagedCase { "AiffSsndOffsetPastItsChunk", [] { return aiffWithSsndOffset (1 << 20); },
                       "damaged: its audio (SSND) chunk says its samples start outside it" },
+        // The reader takes the last SSND chunk: a sane first one does not vouch for it.
+        DamagedCase { "AiffSecondSsndOffsetBeyondTwoGigabytes", [] { return aiffWithSecondSsnd (0xe4ab0f06); },
+                      "damaged: its audio (SSND) chunk says its samples start outside it" },
         // The framework's readers divide by the frame size: a frame of no bytes once killed the renderer.
         DamagedCase { "AiffSamplesOfNoBits", [] { return aiffWithField ("COMM", 6, (juce::uint16) 0); },
                       "damaged: its header gives frames of no whole byte (2 channels of 0 bits)" }),
     [] (const auto& row) { return std::string (row.param.name); });
+
+// Sample widths the framework's readers do not copy are refused before any read: 30000-bit
+// frames once made its AIFF reader loop for ever, fitting no frame into its buffer.
+TEST_F (RenderFolder, UnusualSampleWidthsAreRefusedBeforeAnyRead)
+{
+    for (const juce::uint16 bits : { 12, 30000 })
+    {
+        const auto data = aiffWithField ("COMM", 6, bits);
+        ASSERT_TRUE (file ("in.aiff").replaceWithData (data.getData(), data.getSize()));
+        const auto run = render ({ "in.aiff", "-o", "out.wav", "--salvage" });
+        EXPECT_EQ (run.exitCode, kFilesFailed) << run.output;
+        EXPECT_TRUE (run.output.contains ("in.aiff: has " + juce::String (bits) + "-bit samples; only 8, 16, 24 and 32-bit"))
+            << run.output;
+    }
+}
 
 TEST_F (RenderFolder, AWholeFileOfNoFramesIsNoSuccess)
 {

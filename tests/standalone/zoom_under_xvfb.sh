@@ -50,7 +50,8 @@ echo 'zoom=300' >"$zoom_file"
 run_at 3 "saved 300 %"
 
 # The Options button, at the title bar's left, opens the framework's four items and then the zoom
-# levels; from the first item, five steps down is "Zoom 200 %".
+# levels. The menu opens under the pointer with its first item highlighted, so five steps down
+# is "Zoom 200 %". The title bar is not scaled by the desktop (the editor's zoom is its own).
 echo 'zoom=100' >"$zoom_file"
 start_program
 wait_for_editor 1
