@@ -30,6 +30,30 @@ std::vector<float> music (int count, float gain)
     return samples;
 }
 
+/** A tick's worth of music for the processor's scope rings, the same every tick. */
+struct TickAudio
+{
+    std::vector<float> input = music (kSamplesPerTick, 1.0f);
+    std::vector<float> output = music (kSamplesPerTick, 0.8f);
+
+    void feed (ZestboxAudioProcessor& processor) const
+    {
+        processor.inputRing.push (input.data(), kSamplesPerTick);
+        processor.outputRing.push (output.data(), kSamplesPerTick);
+        processor.colourLevel = 0.4f;
+    }
+
+    /** 100 ticks, over 3 seconds: the scope's window is full. */
+    void fillScope (ZestboxAudioProcessor& processor, ZestboxAudioProcessorEditor& editor) const
+    {
+        for (int tick = 0; tick < 100; ++tick)
+        {
+            feed (processor);
+            editor.timerCallback();
+        }
+    }
+};
+
 void BM_EditorFrame (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -38,19 +62,9 @@ void BM_EditorFrame (benchmark::State& state)
         multiband->setValueNotifyingHost (state.range (0) != 0 ? 1.0f : 0.0f);
     processor.prepareToPlay (kSampleRate, 512);
     auto editor = std::make_unique<ZestboxAudioProcessorEditor> (processor);
-
-    const auto input = music (kSamplesPerTick, 1.0f);
-    const auto output = music (kSamplesPerTick, 0.8f);
-    const auto feed = [&] {
-        processor.inputRing.push (input.data(), kSamplesPerTick);
-        processor.outputRing.push (output.data(), kSamplesPerTick);
-        processor.colourLevel = 0.4f;
-    };
-    for (int tick = 0; tick < 100; ++tick) // over 3 seconds: the scope window is full
-    {
-        feed();
-        editor->timerCallback();
-    }
+    const TickAudio audio;
+    const auto feed = [&] { audio.feed (processor); };
+    audio.fillScope (processor, *editor);
 
     juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true, juce::SoftwareImageType());
     for (auto _ : state)
@@ -81,19 +95,10 @@ void BM_EditorZoomFrame (benchmark::State& state)
     const bool full = state.range (1) != 0;
     auto& cache = dynamic_cast<PixelBlockCache&> (*editor->getCachedComponentImage());
 
-    const auto input = music (kSamplesPerTick, 1.0f);
-    const auto output = music (kSamplesPerTick, 0.8f);
     // The scope moves every tick; the meter and its read-out only now and then.
-    const auto feed = [&] {
-        processor.inputRing.push (input.data(), kSamplesPerTick);
-        processor.outputRing.push (output.data(), kSamplesPerTick);
-        processor.colourLevel = 0.4f;
-    };
-    for (int tick = 0; tick < 100; ++tick)
-    {
-        feed();
-        editor->timerCallback();
-    }
+    const TickAudio audio;
+    const auto feed = [&] { audio.feed (processor); };
+    audio.fillScope (processor, *editor);
 
     const auto transform = editor->getTransform();
     const auto area = editor->getLocalBounds().transformedBy (transform);

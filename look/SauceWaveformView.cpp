@@ -41,11 +41,7 @@ bool SauceWaveformView::pushSamples (const float* input, const float* output, in
         auto& block = blockExtremes[(size_t) (writeIndex / kBlockLength)];
         if (writeIndex % kBlockLength == 0)
             block = {};
-        // The same comparisons as a column's scan, so a NaN is passed over in both.
-        block.minIn = juce::jmin (block.minIn, in);
-        block.maxIn = juce::jmax (block.maxIn, in);
-        block.minOut = juce::jmin (block.minOut, out);
-        block.maxOut = juce::jmax (block.maxOut, out);
+        block.take (in, out);
         writeIndex = (writeIndex + 1) % kHistoryLength;
         flatRun = std::abs (in) * amp < 1.0f && std::abs (out) * amp < 1.0f ? juce::jmin (flatRun + 1, kHistoryLength) : 0;
 
@@ -120,26 +116,18 @@ void SauceWaveformView::paint (juce::Graphics& g)
 SauceWaveformView::Extremes SauceWaveformView::extremesOf (int first, int count) const noexcept
 {
     Extremes e;
-    const auto take = [&e] (float minIn, float maxIn, float minOut, float maxOut) {
-        e.minIn = juce::jmin (e.minIn, minIn);
-        e.maxIn = juce::jmax (e.maxIn, maxIn);
-        e.minOut = juce::jmin (e.minOut, minOut);
-        e.maxOut = juce::jmax (e.maxOut, maxOut);
-    };
     // A span of the shown window ends at or before the write position, so a whole block inside it
     // is never the one being written: its summary covers exactly its 64 pairs.
-    for (int slot = first; count > 0; --count, slot = (slot + 1) % kHistoryLength)
+    for (int slot = first; count > 0;)
     {
-        if (slot % kBlockLength == 0 && count >= kBlockLength)
-        {
-            const auto& block = blockExtremes[(size_t) (slot / kBlockLength)];
-            take (block.minIn, block.maxIn, block.minOut, block.maxOut);
-            slot += kBlockLength - 1;
-            count -= kBlockLength - 1;
-            continue;
-        }
-        const float in = inputHistory[(size_t) slot], out = outputHistory[(size_t) slot];
-        take (in, in, out, out);
+        const bool wholeBlock = slot % kBlockLength == 0 && count >= kBlockLength;
+        if (wholeBlock)
+            e.take (blockExtremes[(size_t) (slot / kBlockLength)]);
+        else
+            e.take (inputHistory[(size_t) slot], outputHistory[(size_t) slot]);
+        const int step = wholeBlock ? kBlockLength : 1;
+        slot = (slot + step) % kHistoryLength;
+        count -= step;
     }
     return e;
 }

@@ -35,6 +35,16 @@ public:
     struct Extremes
     {
         float minIn = 1.0f, maxIn = -1.0f, minOut = 1.0f, maxOut = -1.0f;
+
+        /** Widens to a pair; a NaN is passed over (it never compares less or greater). */
+        void take (float in, float out) noexcept { take ({ in, in, out, out }); }
+        void take (const Extremes& other) noexcept
+        {
+            minIn = juce::jmin (minIn, other.minIn);
+            maxIn = juce::jmax (maxIn, other.maxIn);
+            minOut = juce::jmin (minOut, other.minOut);
+            maxOut = juce::jmax (maxOut, other.maxOut);
+        }
     };
     Extremes extremesOf (int first, int count) const noexcept;
 

@@ -23,8 +23,7 @@ bool allFinite (const float* samples, int numSamples) noexcept
 void limitHugeInput (float* samples, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
-        samples[i] = samples[i] > sauce::kLargestInput ? sauce::kLargestInput
-                   : samples[i] < -sauce::kLargestInput ? -sauce::kLargestInput : samples[i];
+        samples[i] = std::clamp (samples[i], -sauce::kLargestInput, sauce::kLargestInput);
 }
 } // namespace
 

@@ -98,12 +98,10 @@ struct Walk
             if (! read (position, header, 8))
                 return;
             const auto size = number (header + 4, 4);
-            if (std::memcmp (header, "SSND", 4) == 0 && read (position + 8, offset, 4) && number (offset, 4) > size - 8)
-            {
-                result.damage = "its audio (SSND) chunk says its samples start outside it";
-                result.audioOutsideItsChunk = true;
+            if (std::memcmp (header, "SSND", 4) == 0 && read (position + 8, offset, 4))
+                judgeSoundOffset (number (offset, 4), size);
+            if (result.audioOutsideItsChunk)
                 return;
-            }
             position += 8 + size + (size & 1);
         }
     }
@@ -144,18 +142,20 @@ struct Walk
         else if (kind == Kind::aiff && id == "COMM")
             result.promisedFrames = number (fields + 2, 4);
         else if (kind == Kind::aiff && id == "SSND")
-        {
-            // The samples start `offset` bytes after the offset and block-size fields; an offset
-            // past the chunk's end (or one of 2^31 and more, which readers take as negative)
-            // points the reader at bytes that are no audio of this chunk.
-            const auto offset = number (fields, 4);
-            if (offset > size - 8)
-            {
-                result.damage = "its audio (SSND) chunk says its samples start outside it";
-                result.audioOutsideItsChunk = true;
-            }
-        }
+            judgeSoundOffset (number (fields, 4), size);
         return true;
+    }
+
+    /** The samples start `offset` bytes after an SSND chunk's offset and block-size fields; an
+        offset past the chunk's end (or one of 2^31 and more, which readers take as negative)
+        points the reader at bytes that are no audio of this chunk. */
+    void judgeSoundOffset (juce::int64 offset, juce::int64 size)
+    {
+        if (offset > size - 8)
+        {
+            result.damage = "its audio (SSND) chunk says its samples start outside it";
+            result.audioOutsideItsChunk = true;
+        }
     }
 };
 

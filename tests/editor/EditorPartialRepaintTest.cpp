@@ -12,17 +12,9 @@ using namespace editortest;
 
 namespace
 {
-class PartialRepaint : public EditorTest
+class PartialRepaint : public ShownEditorTest
 {
 protected:
-    PartialRepaint()
-    {
-        zoom::settingsFile().deleteFile();
-        open();
-        editor->setVisible (true); // as in a window: repaints reach the picture cache
-    }
-    ~PartialRepaint() override { zoom::settingsFile().deleteFile(); }
-
     void feed (int count, float amplitude)
     {
         std::vector<float> samples ((size_t) count);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "editor/EditorProbe.h"
+#include "editor/ZoomChoice.h"
 #include "support/ProcessorFixture.h"
 
 namespace editortest
@@ -60,5 +61,19 @@ protected:
     ZestboxAudioProcessor processor;
     std::unique_ptr<ZestboxAudioProcessorEditor> editor;
     std::unique_ptr<EditorProbe> probe;
+};
+
+/** An editor opened without a saved zoom choice (and leaving none behind), shown as in a window
+    so that repaints reach its picture cache. */
+class ShownEditorTest : public EditorTest
+{
+protected:
+    ShownEditorTest()
+    {
+        zoom::settingsFile().deleteFile();
+        open();
+        editor->setVisible (true);
+    }
+    ~ShownEditorTest() override { zoom::settingsFile().deleteFile(); }
 };
 } // namespace editortest

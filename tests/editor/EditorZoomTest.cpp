@@ -34,17 +34,9 @@ double identicalShare (const juce::Image& a, const juce::Image& b)
 }
 
 /** Every test starts without a saved choice and leaves none behind. */
-class ZoomTest : public EditorTest
+class ZoomTest : public ShownEditorTest
 {
 protected:
-    ZoomTest()
-    {
-        zoom::settingsFile().deleteFile();
-        open();
-        editor->setVisible (true); // as in a window: repaints reach the picture cache
-    }
-    ~ZoomTest() override { zoom::settingsFile().deleteFile(); }
-
     juce::Rectangle<int> shownArea() const { return editor->getLocalBounds().transformedBy (editor->getTransform()); }
 };
 
