@@ -49,7 +49,7 @@ struct TickAudio
         for (int tick = 0; tick < 100; ++tick)
         {
             feed (processor);
-            editor.timerCallback();
+            editor.tick();
         }
     }
 };
@@ -70,7 +70,7 @@ void BM_EditorFrame (benchmark::State& state)
     for (auto _ : state)
     {
         feed();
-        editor->timerCallback();
+        editor->tick();
         juce::Graphics g (image);
         editor->paintEntireComponent (g, true);
         benchmark::DoNotOptimize (image.getPixelAt (380, 300));
@@ -107,7 +107,7 @@ void BM_EditorZoomFrame (benchmark::State& state)
     for (auto _ : state)
     {
         feed();
-        editor->timerCallback();
+        editor->tick();
         if (full)
             editor->repaint();
         const auto stale = cache.staleArea();

@@ -1,5 +1,5 @@
 // What the buttons do. Each writes parameters (or the band shown) and nothing else: the view
-// follows at the next timer tick, or at once where a handler refreshes it.
+// follows at the next tick, or at once where a handler refreshes it.
 #include "editor/ZestboxAudioProcessorEditor.h"
 
 #include "editor/ChoiceValue.h"

@@ -1,5 +1,5 @@
 // Building the editor: every control styled, wired to its handler and its parameter, then laid
-// out, refreshed for the current mode and band, and the timer started.
+// out, refreshed for the current mode and band, and the display given a frame rate if it reports none.
 #include "editor/ZestboxAudioProcessorEditor.h"
 
 #include <algorithm>
@@ -162,7 +162,7 @@ ZestboxAudioProcessorEditor::ZestboxAudioProcessorEditor (ZestboxAudioProcessor&
         addAndMakeVisible (*slider);
     }
 
-    // A toggle button flips its own tick when clicked; the timer then sets tick and text from
+    // A toggle button flips its own tick when clicked; the editor's next frame then sets tick and text from
     // the parameter. Its face colour and text show the state, so it needs no tick box.
     SauceLookAndFeel::showStateOnFace (bypassButton);
     bypassButton.setButtonText (text (captions::effectActive));
@@ -197,7 +197,7 @@ ZestboxAudioProcessorEditor::ZestboxAudioProcessorEditor (ZestboxAudioProcessor&
     chosenZoom = zoom::readChoice (zoom::settingsFile());
     applyZoom();
 
-    startTimer (33);
+    paceUnratedDisplays();
 }
 
 ZestboxAudioProcessorEditor::~ZestboxAudioProcessorEditor()

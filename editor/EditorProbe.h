@@ -17,6 +17,9 @@ struct EditorProbe
             button.onClick();
     }
 
+    /** The editor stops ticking by itself, so what its tick would take stays where it is. */
+    void stopTicks() { editor.framePacing.stop(); }
+
     juce::TextButton& sauceButton (int sauce) { return editor.sauceButtons.at ((size_t) sauce); }
     juce::TextButton& presetButton (int preset) { return editor.presetButtons.at ((size_t) preset); }
     juce::TextButton& bandTab (int band) { return editor.bandButtons.at ((size_t) band); }

@@ -30,7 +30,7 @@ juce::String decibels (double value)
 }
 } // namespace
 
-void ZestboxAudioProcessorEditor::timerCallback()
+void ZestboxAudioProcessorEditor::tick()
 {
     const bool viewChanged = effectiveSauce() != displayedSauce || isMultiband() != displayedMultiband
                              || selectedBand != displayedBand;

@@ -6,13 +6,14 @@
 #include <memory>
 #include <optional>
 
+#include "editor/FramePacing.h"
 #include "look/SauceLogos.h"
 #include "look/SauceLookAndFeel.h"
 #include "look/SauceWaveformView.h"
 #include "processor/ZestboxAudioProcessor.h"
 
 /** The processor's window content: one fixed 760 x 600 component with every control of the
-    effect, bound to the parameters, and a 33 ms timer that keeps the view in step with the
+    effect, bound to the parameters, and a 33 ms tick that keeps the view in step with the
     processor (the shown sauce and band, the read-outs, the meter and the scope).
 
     Zoomed, the whole component is scaled by a whole number (200 %, 300 %) through its transform,
@@ -22,7 +23,7 @@
 
     Message thread only. Everything the user changes goes through a parameter; the editor keeps
     only the band it shows and what its last refresh applied. */
-class ZestboxAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::Timer
+class ZestboxAudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
     explicit ZestboxAudioProcessorEditor (ZestboxAudioProcessor& p);
@@ -30,7 +31,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void timerCallback() override;
+    /** The 33 ms tick, called from the window's refresh (FramePacing). */
+    void tick();
     void mouseDown (const juce::MouseEvent& event) override;
 
     /** The host's content scale (VST3 content scale, LV2 ui:scaleFactor): the zoom follows it,
@@ -109,12 +111,15 @@ private:
     int displayedBand = -1;
     float colourMeterLevel = 0.0f;
     int meterSegmentsShown = -1;
-    int knobDragsInProgress = 0; // the timer defers rebinding the knobs until no drag runs
+    int knobDragsInProgress = 0; // the tick defers rebinding the knobs until no drag runs
 
     double requestedScale = 1.0;    // from the host, or the desktop in the Standalone
     double frameworkScale = 1.0;    // what the framework's window already scales by
     std::optional<int> chosenZoom;  // the user's, from the settings file
     int shownZoom = 100;
+
+    // Last, so no tick can come while the members above are made or taken down.
+    FramePacing framePacing { *this, [this] { tick(); } };
 
     friend struct EditorProbe;
 

@@ -8,7 +8,7 @@
     2.5 seconds of both, the input as a dotted min/max outline in the upper half and the output
     as a filled min/max envelope in the lower half, newer columns stronger than older ones.
 
-    Message thread only: the editor's timer pushes what it drained from the processor's rings,
+    Message thread only: the editor's tick pushes what it drained from the processor's rings,
     then repaints. Neither pushing nor painting allocates history memory. */
 class SauceWaveformView : public juce::Component
 {

@@ -76,6 +76,8 @@ public:
 
     void initialise (const juce::String&) override
     {
+        // Before the window exists: the framework reads a display's rate when it makes a window.
+        paceUnratedDisplays();
         window = std::make_unique<ZestboxStandaloneWindow> (
             getApplicationName(), juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
             properties.getUserSettings(), false);

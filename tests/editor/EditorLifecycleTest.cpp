@@ -91,7 +91,7 @@ TEST (EditorLifecycle, ManyEditorsComeAndGoWithoutLeaking)
     ZestboxAudioProcessor processor;
     const auto openTickClose = [&processor] {
         ZestboxAudioProcessorEditor editor (processor);
-        editor.timerCallback();
+        editor.tick();
     };
 
     openTickClose(); // fills the image and typeface caches once
@@ -134,7 +134,7 @@ TEST (EditorLifecycle, EditorsComeAndGoWhileAudioRunsOnAnotherThread)
             for (const int seen = blocks.load(); blocks.load() == seen;)
                 std::this_thread::yield();
             EditorProbe::click (probe.sauceButton ((round + tick) % 5));
-            editor.timerCallback();
+            editor.tick();
         }
         pairsSeen += probe.waveView().getFilledCount();
     }

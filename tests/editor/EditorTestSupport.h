@@ -34,8 +34,9 @@ inline void moveTo (juce::Slider& slider, double value)
     slider.setValue (value, juce::sendNotificationSync);
 }
 
-/** A processor with its editor open, headless. Ticks are run by hand: without a message loop
-    the editor's own timer never fires, so a test sees exactly the ticks it asks for. */
+/** A processor with its editor open, headless. Ticks are run by hand: the editor ticks from
+    its window's refresh, and a headless editor has no window, so a test sees exactly the ticks
+    it asks for. */
 class EditorTest : public ::testing::Test
 {
 protected:
@@ -48,7 +49,7 @@ protected:
         probe = std::make_unique<EditorProbe> (*editor);
     }
 
-    void tick() { editor->timerCallback(); }
+    void tick() { editor->tick(); }
 
     void switchMultiband (bool on)
     {

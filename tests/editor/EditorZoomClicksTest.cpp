@@ -75,7 +75,7 @@ protected:
         ZestboxAudioProcessorEditor shown (fresh);
         EditorProbe at (shown);
         ZoomedWindow window (shown, level);
-        const auto tickShown = [&] { shown.timerCallback(); };
+        const auto tickShown = [&] { shown.tick(); };
 
         // Each target is hit by its scaled point, and by nothing else.
         for (juce::Component* control : std::initializer_list<juce::Component*> {

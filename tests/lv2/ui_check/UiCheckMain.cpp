@@ -4,6 +4,7 @@
 // sends, survive idle calls with an empty scope, send the user's changes as port writes, and close.
 // Then once more with instance access, where the scope's two traces must stay in step.
 // Prints one line per check; the exit code is the number of failed checks.
+#include "editor/EditorProbe.h"
 #include "editor/ZoomChoice.h"
 #include "lv2/PluginInstance.h"
 #include "lv2/UiInstance.h"
@@ -173,9 +174,9 @@ void checkScopeWithInstanceAccess (const LV2_Feature& parentFeature)
     check (ui != nullptr && copies != nullptr, "opens with instance access");
     if (copies == nullptr)
         return;
-    // The editor's timer would drain the copies into the scope; stopped, they can be read here.
-    if (auto* timer = dynamic_cast<juce::Timer*> (editor))
-        timer->stopTimer();
+    // The editor's tick would drain the copies into the scope; stopped, they can be read here.
+    if (auto* ours = dynamic_cast<ZestboxAudioProcessorEditor*> (editor))
+        EditorProbe (*ours).stopTicks();
 
     // Numbered samples, so a pair shows whether its halves come from the same moment.
     auto& source = plugin.getProcessor();
