@@ -162,8 +162,9 @@ ZestboxAudioProcessorEditor::ZestboxAudioProcessorEditor (ZestboxAudioProcessor&
         addAndMakeVisible (*slider);
     }
 
-    // A toggle button flips its own tick when clicked; the editor's next frame then sets tick and text from
-    // the parameter. Its face colour and text show the state, so it needs no tick box.
+    // A toggle button flips its own tick when clicked; the editor's next frame then sets tick
+    // and text from the parameter. Its face colour and text show the state, so it needs no tick
+    // box.
     SauceLookAndFeel::showStateOnFace (bypassButton);
     bypassButton.setButtonText (text (captions::effectActive));
     bypassButton.setColour (juce::TextButton::buttonColourId, kBypassActiveFace);

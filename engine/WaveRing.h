@@ -3,7 +3,7 @@
 #include <atomic>
 
 /** Lock-free single-producer, single-consumer FIFO of float samples: the audio thread pushes,
-    the editor's timer pops. One slot always stays free, so at most capacity - 1 are pending.
+    the editor's tick pops. One slot always stays free, so at most capacity - 1 are pending.
     Samples that do not fit are dropped, never the pending ones.
 
     Each position has exactly one writer: writePos the producer, readPos the consumer. Clearing

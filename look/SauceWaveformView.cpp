@@ -1,5 +1,7 @@
 #include "look/SauceWaveformView.h"
 
+#include <cstring>
+
 #include "look/Captions.h"
 #include "look/Palette.h"
 #include "look/UiFont.h"
@@ -17,10 +19,13 @@ SauceWaveformView::SauceWaveformView()
     : inputHistory ((size_t) kHistoryLength, 0.0f),
       outputHistory ((size_t) kHistoryLength, 0.0f),
       blockExtremes ((size_t) (kHistoryLength / kBlockLength)),
+      groupExtremes ((size_t) (kHistoryLength / kGroupLength)),
       inputLabel (juce::String::fromUTF8 (captions::scopeInput)),
       outputLabel (juce::String::fromUTF8 (captions::scopeOutput))
 {
     accentColour = sauceAccent (0);
+    // Every pixel is drawn opaque, so nothing behind the strip needs painting first.
+    setOpaque (true);
     // Clicks go through to the editor underneath.
     setInterceptsMouseClicks (false, false);
 }
@@ -39,9 +44,13 @@ bool SauceWaveformView::pushSamples (const float* input, const float* output, in
         inputHistory[(size_t) writeIndex] = in;
         outputHistory[(size_t) writeIndex] = out;
         auto& block = blockExtremes[(size_t) (writeIndex / kBlockLength)];
+        auto& group = groupExtremes[(size_t) (writeIndex / kGroupLength)];
         if (writeIndex % kBlockLength == 0)
             block = {};
+        if (writeIndex % kGroupLength == 0)
+            group = {};
         block.take (in, out);
+        group.take (in, out);
         writeIndex = (writeIndex + 1) % kHistoryLength;
         flatRun = std::abs (in) * amp < 1.0f && std::abs (out) * amp < 1.0f ? juce::jmin (flatRun + 1, kHistoryLength) : 0;
 
@@ -67,42 +76,70 @@ int SauceWaveformView::windowLength() const noexcept
     return windowPairs >= (double) filledCount ? filledCount : (int) windowPairs;
 }
 
+void SauceWaveformView::paintBackground (juce::Graphics& strip, int w, int h)
+{
+    const int q1 = h / 4;
+    const int half = h / 2;
+    const int q3 = q1 + half;
+    const int halfScale = (q1 - 3) / 2;
+
+    strip.setColour (kBrown);
+    strip.drawRect (0, 0, w, h, 2);
+    strip.setColour (kPaper);
+    strip.fillRect (2, 2, w - 4, h - 4);
+
+    strip.setColour (kSeparatorTan);
+    strip.fillRect (2, q1, w - 4, 1);
+    strip.fillRect (2, q3, w - 4, 1);
+
+    strip.setColour (kHalfScaleLine);
+    for (const int lineY : { q1 - halfScale, q1 + halfScale, q3 - halfScale, q3 + halfScale })
+        strip.fillRect (2, lineY, w - 4, 1);
+
+    strip.setColour (kSeparatorTan);
+    strip.fillRect (2, half - 1, w - 4, 1);
+}
+
 void SauceWaveformView::paint (juce::Graphics& g)
 {
     const int w = getWidth();
     const int h = getHeight();
-
-    g.setColour (kBrown);
-    g.drawRect (0, 0, w, h, 2);
-    g.setColour (kPaper);
-    g.fillRect (2, 2, w - 4, h - 4);
-
+    if (w <= 0 || h <= 0)
+        return;
     const int q1 = h / 4;       // input centre line
     const int half = h / 2;
     const int q3 = q1 + half;   // output centre line
     const int amp = q1 - 3;     // pixels for full scale
-    const int halfScale = amp / 2;
-
-    g.setColour (kSeparatorTan);
-    g.fillRect (2, q1, w - 4, 1);
-    g.fillRect (2, q3, w - 4, 1);
-
-    g.setColour (kHalfScaleLine);
-    for (const int lineY : { q1 - halfScale, q1 + halfScale, q3 - halfScale, q3 + halfScale })
-        g.fillRect (2, lineY, w - 4, 1);
-
-    g.setColour (kSeparatorTan);
-    g.fillRect (2, half - 1, w - 4, 1);
-
     const int windowPairs = windowLength();
+    if (picture.getWidth() != w || picture.getHeight() != h)
+    {
+        picture = juce::Image (juce::Image::RGB, w, h, false, juce::SoftwareImageType());
+        background = juce::Image (juce::Image::RGB, w, h, true, juce::SoftwareImageType());
+        juce::Graphics strip (background);
+        paintBackground (strip, w, h);
+    }
+    {
+        // Each frame starts from the frame, paper and guide lines, drawn once per size.
+        const juce::Image::BitmapData from (background, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to (picture, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < h; ++y)
+            std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) (w * from.pixelStride));
+    }
+
     if (windowPairs > 1)
     {
         if (w - 4 > 1)
-            paintColumns (g, windowPairs, amp, q1, q3);
+        {
+            juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+            paintColumns (pixels, windowPairs, amp, q1, q3);
+        }
 
-        g.setColour (accentColour);
-        g.fillRect (w - 4, 2, 2, h - 4);
+        juce::Graphics strip (picture);
+        strip.setColour (accentColour);
+        strip.fillRect (w - 4, 2, 2, h - 4);
     }
+    // The picture has no alpha channel: this is a copy.
+    g.drawImageAt (picture, 0, 0);
 
     g.setFont (uiFont());
     g.setColour (accentColour);
@@ -118,21 +155,52 @@ SauceWaveformView::Extremes SauceWaveformView::extremesOf (int first, int count)
     Extremes e;
     // A span of the shown window ends at or before the write position, so a whole block inside it
     // is never the one being written: its summary covers exactly its 64 pairs.
+    // The same holds for groups.
     for (int slot = first; count > 0;)
     {
-        const bool wholeBlock = slot % kBlockLength == 0 && count >= kBlockLength;
-        if (wholeBlock)
+        int step = 1;
+        if (slot % kBlockLength == 0 && count >= kBlockLength)
+        {
             e.take (blockExtremes[(size_t) (slot / kBlockLength)]);
+            step = kBlockLength;
+        }
+        else if (slot % kGroupLength == 0 && count >= kGroupLength)
+        {
+            e.take (groupExtremes[(size_t) (slot / kGroupLength)]);
+            step = kGroupLength;
+        }
         else
             e.take (inputHistory[(size_t) slot], outputHistory[(size_t) slot]);
-        const int step = wholeBlock ? kBlockLength : 1;
         slot = (slot + step) % kHistoryLength;
         count -= step;
     }
     return e;
 }
 
-void SauceWaveformView::paintColumns (juce::Graphics& g, int windowPairs, int amp, int q1, int q3)
+namespace
+{
+/** What a graphics context's fillRect with a plain colour does to the pixels of an RGB image:
+    an opaque colour replaces them, any other is blended over them. */
+void fillPixels (juce::Image::BitmapData& pixels, int x, int y, int width, int height, juce::Colour colour)
+{
+    const auto area = juce::Rectangle<int> (x, y, width, height).getIntersection ({ pixels.width, pixels.height });
+    const juce::PixelARGB c = colour.getPixelARGB();
+    const bool opaque = c.getAlpha() >= 0xff;
+    for (int row = area.getY(); row < area.getBottom(); ++row)
+    {
+        auto* p = reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (area.getX(), row));
+        for (int k = 0; k < area.getWidth(); ++k)
+        {
+            if (opaque)
+                p[k].set (c);
+            else
+                p[k].blend (c);
+        }
+    }
+}
+} // namespace
+
+void SauceWaveformView::paintColumns (juce::Image::BitmapData& pixels, int windowPairs, int amp, int q1, int q3) const
 {
     const int start = (writeIndex - windowPairs + 2 * kHistoryLength) % kHistoryLength;
     const int cols = (getWidth() - 4) / kColumnWidth;
@@ -152,23 +220,22 @@ void SauceWaveformView::paintColumns (juce::Graphics& g, int windowPairs, int am
         const int inLo = (int) (minIn * (float) amp);
         if (inHi > inLo)
         {
-            g.setColour (accentColour.withAlpha (kInputAlphaOldest + kInputAlphaRise * fade));
-            g.fillRect (x, q1 - inHi, kColumnWidth, 1);
-            g.fillRect (x, q1 - inLo - 1, kColumnWidth, 1);
+            const auto dots = accentColour.withAlpha (kInputAlphaOldest + kInputAlphaRise * fade);
+            fillPixels (pixels, x, q1 - inHi, kColumnWidth, 1, dots);
+            fillPixels (pixels, x, q1 - inLo - 1, kColumnWidth, 1, dots);
         }
 
         const int outHi = (int) (maxOut * (float) amp);
         const int outLo = (int) (minOut * (float) amp);
         if (outHi > outLo)
         {
-            g.setColour (accentColour.withAlpha (kOutputAlphaOldest + kOutputAlphaRise * fade));
-            g.fillRect (x, q3 - outHi, kColumnWidth, outHi - outLo);
+            fillPixels (pixels, x, q3 - outHi, kColumnWidth, outHi - outLo,
+                        accentColour.withAlpha (kOutputAlphaOldest + kOutputAlphaRise * fade));
 
             if (outHi - outLo > 3)
             {
-                g.setColour (accentColour);
-                g.fillRect (x, q3 - outHi, kColumnWidth, 2);
-                g.fillRect (x, q3 - outLo - 2, kColumnWidth, 2);
+                fillPixels (pixels, x, q3 - outHi, kColumnWidth, 2, accentColour);
+                fillPixels (pixels, x, q3 - outLo - 2, kColumnWidth, 2, accentColour);
             }
         }
     }

@@ -57,14 +57,23 @@ private:
     int windowLength() const noexcept;
     /** True when the shown window draws no column: every pair in it is under one pixel. */
     bool showsFlat() const noexcept;
-    void paintColumns (juce::Graphics& g, int windowPairs, int amp, int q1, int q3);
+    /** The frame, the paper and the guide lines, the same for every frame of a size. */
+    static void paintBackground (juce::Graphics& strip, int w, int h);
+    /** The columns, blended straight into the pixels of the strip's picture: a few hundred
+        small rectangles a frame cost less this way than through a graphics context's clip. */
+    void paintColumns (juce::Image::BitmapData& pixels, int windowPairs, int amp, int q1, int q3) const;
 
-    /** Slots per summary block: a frame reads 2.5 s of pairs, most of them as whole blocks. */
+    /** Slots per summary block, and per group within a block: a frame reads 2.5 s of pairs,
+        most of them as whole blocks and the ragged ends of a column mostly as groups. */
     static constexpr int kBlockLength = 64;
+    static constexpr int kGroupLength = 8;
 
     std::vector<float> inputHistory;
     std::vector<float> outputHistory;
     std::vector<Extremes> blockExtremes; // of the pairs written into each block since it began
+    std::vector<Extremes> groupExtremes; // the same for each group
+    juce::Image background;              // paintBackground's picture, at the strip's size (RGB)
+    juce::Image picture;                 // the strip without its labels (RGB), redrawn each paint
     int writeIndex = 0;
     int filledCount = 0;
     int flatRun = 0; // newest pairs in a row that draw nothing

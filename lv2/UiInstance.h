@@ -28,7 +28,7 @@ class PluginInstance;
     it: the host then shows and saves the value the plug-in plays.
 
     Every call comes on the host's UI thread, which becomes the framework's message thread;
-    the framework's queued messages (the editor's timer, repaints, X events) are handled in the
+    the framework's queued messages (the editor's tick, repaints, X events) are handled in the
     idle calls, and by a thread of the plug-in's own once the last editor closes (see
     HostDrivenMessages). */
 class UiInstance : private juce::AudioProcessorListener

@@ -127,7 +127,7 @@ TEST_F(WaveRingTest, SamplesPushedAfterAClearReachTheNextPop)
 
 // ---------------------------------------------------------------------------------------------
 // Two real threads. The producer pushes a numbered sequence in uneven chunks; the consumer pops in
-// uneven chunks like the editor's timer.
+// uneven chunks like the editor's tick.
 
 constexpr int sequenceLength = 1 << 20; // exact in float (below 2^24)
 
@@ -219,7 +219,7 @@ TEST_F(WaveRingTest, ClearDuringAConcurrentDrainNeverShowsStaleSamplesOrLosesSpa
     // The producer thread stands in for the audio thread and its preparation: it clears the ring
     // (as preparation does while processing is stopped), then pushes a numbered run tagged with
     // the round. It pushes faster than the consumer drains, so the consumer is nearly always in
-    // the middle of a 4800-sample drain, like the editor's timer, when a clear comes. What
+    // the middle of a 4800-sample drain, like the editor's tick, when a clear comes. What
     // arrives must rise strictly: an older round after a newer one, or zeros from slots never
     // written, mean a drain put a stale read position back over the clear.
     constexpr int rounds = 300;

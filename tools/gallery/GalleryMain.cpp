@@ -26,7 +26,7 @@ constexpr float kPi = juce::MathConstants<float>::pi;
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlockSize = 512;
 constexpr double kSignalSeconds = 3.0;
-constexpr int kRingChunk = 4800; // what the editor drains per timer tick
+constexpr int kRingChunk = 4800; // what the editor drains per tick
 
 juce::String sauceTitle (int sauce)
 {
@@ -40,7 +40,7 @@ void setParameter (ZestboxAudioProcessor& processor, const char* id, float value
 }
 
 /** Runs the test signal through a freshly prepared engine and fills the scope from its rings,
-    the way the editor's timer drains them. */
+    the way the editor's tick drains them. */
 void feedScope (SauceWaveformView& view, int sauce, float drive)
 {
     ZestboxAudioProcessor processor;

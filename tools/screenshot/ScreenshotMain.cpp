@@ -1,6 +1,6 @@
 // zestbox_screenshot: renders the whole editor, headless, into PNG files: one per sauce in single
 // mode and one in multiband mode, each after three seconds of plucked tones have run through the
-// processor while the editor's timer ticked, so the scope and the colour meter show the sound;
+// processor while the editor ticked, so the scope and the colour meter show the sound;
 // the first scene also at 200 % zoom, drawn the way a window draws the zoomed editor.
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -75,7 +75,7 @@ void play (ZestboxAudioProcessor& processor, ZestboxAudioProcessorEditor& editor
 
         if ((untilTick -= kBlockSize) <= 0)
         {
-            editor.timerCallback();
+            editor.tick();
             untilTick += kSamplesPerTick;
         }
     }
