@@ -22,6 +22,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,27 +157,67 @@ void checkWithInstanceAccess (Display* display, Window parent)
     rings. The audio thread pushes a block's input before its output, so an idle call can come
     between the two: the editor's rings must still gain input and output in equal pairs, or the
     ring that ran ahead fills and drops first and the two traces drift apart. */
+/** The UI opened with instance access: the host embeds a holder window, the editor is its
+    child, and the editor's processor holds the copies of the plug-in's scope data. */
+struct UiWithAccess
+{
+    explicit UiWithAccess (const LV2_Feature& parentFeature)
+    {
+        const LV2_Feature* features[] = { &parentFeature, &access, nullptr };
+        LV2UI_Widget widget = nullptr;
+        ui = zestbox_lv2::UiInstance::create ([] (LV2UI_Controller, std::uint32_t, std::uint32_t, std::uint32_t, const void*) {},
+                                              nullptr, &widget, features);
+        auto* holder = juce::Desktop::getInstance().getNumComponents() == 1 ? juce::Desktop::getInstance().getComponent (0) : nullptr;
+        editor = holder != nullptr && holder->getNumChildComponents() == 1
+                     ? dynamic_cast<ZestboxAudioProcessorEditor*> (holder->getChildComponent (0))
+                     : nullptr;
+        copies = editor != nullptr ? dynamic_cast<ZestboxAudioProcessor*> (editor->getAudioProcessor()) : nullptr;
+    }
+
+    const LV2_Feature* noFeatures[1] = { nullptr };
+    zestbox_lv2::PluginInstance plugin { 48000.0, noFeatures };
+    const LV2_Feature access { LV2_INSTANCE_ACCESS_URI, &plugin };
+    std::unique_ptr<zestbox_lv2::UiInstance> ui;
+    ZestboxAudioProcessorEditor* editor = nullptr;
+    ZestboxAudioProcessor* copies = nullptr;
+};
+
+/** Shown in the host's window, the editor ticks by itself, from its window's refresh: what the
+    plug-in's audio left for the scope reaches it while the host only makes idle calls. */
+void checkTicksFromTheWindowsRefresh (const LV2_Feature& parentFeature)
+{
+    UiWithAccess opened (parentFeature);
+    check (opened.copies != nullptr, "opens with instance access");
+    if (opened.copies == nullptr)
+        return;
+    auto& source = opened.plugin.getProcessor();
+    const std::vector<float> samples (3000, 0.5f);
+    source.inputRing.push (samples.data(), (int) samples.size());
+    source.outputRing.push (samples.data(), (int) samples.size());
+    int waited = 0;
+    for (; waited < 1000 && (source.inputRing.pending() > 0 || opened.copies->inputRing.pending() > 0); waited += 10)
+    {
+        opened.ui->idle();
+        juce::Thread::sleep (10);
+    }
+    check (source.inputRing.pending() == 0 && opened.copies->inputRing.pending() == 0
+               && opened.copies->outputRing.pending() == 0,
+           "the editor ticks by itself: the scope took the plug-in's samples within " + std::to_string (waited)
+               + " ms of idle calls");
+    opened.ui.reset();
+}
+
 void checkScopeWithInstanceAccess (const LV2_Feature& parentFeature)
 {
-    const LV2_Feature* noFeatures[] = { nullptr };
-    zestbox_lv2::PluginInstance plugin (48000.0, noFeatures);
-    const LV2_Feature access { LV2_INSTANCE_ACCESS_URI, &plugin };
-    const LV2_Feature* features[] = { &parentFeature, &access, nullptr };
-    LV2UI_Widget widget = nullptr;
-    auto ui = zestbox_lv2::UiInstance::create ([] (LV2UI_Controller, std::uint32_t, std::uint32_t, std::uint32_t, const void*) {},
-                                               nullptr, &widget, features);
-    // The host embeds a holder window; the editor is its child.
-    auto* holder = juce::Desktop::getInstance().getNumComponents() == 1 ? juce::Desktop::getInstance().getComponent (0) : nullptr;
-    auto* editor = holder != nullptr && holder->getNumChildComponents() == 1
-                       ? dynamic_cast<juce::AudioProcessorEditor*> (holder->getChildComponent (0))
-                       : nullptr;
-    auto* copies = editor != nullptr ? dynamic_cast<ZestboxAudioProcessor*> (editor->getAudioProcessor()) : nullptr;
+    UiWithAccess opened (parentFeature);
+    auto& plugin = opened.plugin;
+    auto& ui = opened.ui;
+    auto* copies = opened.copies;
     check (ui != nullptr && copies != nullptr, "opens with instance access");
     if (copies == nullptr)
         return;
     // The editor's tick would drain the copies into the scope; stopped, they can be read here.
-    if (auto* ours = dynamic_cast<ZestboxAudioProcessorEditor*> (editor))
-        EditorProbe (*ours).stopTicks();
+    EditorProbe (*opened.editor).stopTicks();
 
     // Numbered samples, so a pair shows whether its halves come from the same moment.
     auto& source = plugin.getProcessor();
@@ -350,6 +391,7 @@ int main()
 
     checkWithInstanceAccess (display, parent);
     checkScopeWithInstanceAccess (parentFeature);
+    checkTicksFromTheWindowsRefresh (parentFeature);
     XDestroyWindow (display, parent);
     XCloseDisplay (display);
     return failures;
