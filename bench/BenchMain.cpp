@@ -74,7 +74,7 @@ public:
         {
             const bool multiband = startsWith (name, "Multiband/");
             const bool chain = multiband || startsWith (name, "SingleBand/");
-            if (! chain && ! startsWith (name, "Oversamplers/") && name != kCrossoverRow)
+            if (! chain && ! startsWith (name, "Oversamplers/") && ! startsWith (name, "Stages/"))
                 continue;
             const double ns = find (name);
             const double realTime = blockSeconds / (ns * 1.0e-9);
@@ -96,6 +96,30 @@ public:
                              kBenchOversampling, "row", "ns/sample");
             headed = true;
             std::printf ("%-34s %12.2f\n", name.c_str(), find (name) / (kBenchBlockSize * kBenchOversampling));
+        }
+
+        // Where the single band's time goes: each stage per base-rate sample and channel. The
+        // shaping runs at the oversampled rate on each channel; the rest is all the chain does
+        // besides (ramps, gains, dry delays, mix, the colour level, the scope's rings).
+        const double perSample = kBenchBlockSize * kBenchChannels;
+        const double up = find (kUpRow) / perSample, down = find (kDownRow) / perSample;
+        const double crossover = find (kCrossoverRow) / perSample;
+        headed = false;
+        for (const auto& name : order)
+        {
+            if (! startsWith (name, "SingleBand/"))
+                continue;
+            const auto circuit = name.substr (std::string ("SingleBand/").size());
+            const double chain = find (name) / perSample;
+            const double shaping = find (kShapingPrefix + circuit) / (kBenchBlockSize * kBenchOversampling) * kBenchOversampling;
+            const double small = find (kSmallBlockPrefix + circuit) / (kSmallBlockSize * kBenchChannels);
+            if (! headed)
+                std::printf ("\nThe single band by stage, ns per base-rate sample and channel, and in %d-sample blocks.\n"
+                             "%-34s %8s %8s %8s %9s %8s %8s %10s\n",
+                             kSmallBlockSize, "row", "chain", "up", "shaping", "crossover", "down", "rest", "64 blocks");
+            headed = true;
+            std::printf ("%-34s %8.1f %8.1f %8.1f %9.1f %8.1f %8.1f %10.1f\n", name.c_str(), chain, up, shaping, crossover,
+                         down, chain - up - shaping - crossover - down, small);
         }
     }
 

@@ -14,5 +14,13 @@ constexpr const char* kOversamplersMultiband = "Oversamplers/x3";
 // The three-band split alone, per sample and channel.
 constexpr const char* kCrossoverRow = "Stages/crossover";
 
+// Our oversampler's two halves alone, stereo, per sample and channel.
+constexpr const char* kUpRow = "Stages/oversampler-up";
+constexpr const char* kDownRow = "Stages/oversampler-down";
+
+// The single-band chain in small blocks, where per-block work weighs more.
+constexpr int kSmallBlockSize = 64;
+constexpr const char* kSmallBlockPrefix = "SmallBlocks/";
+
 // Rows of the shaping alone, per oversampled sample of one channel.
 constexpr const char* kShapingPrefix = "Shaping/";

@@ -23,20 +23,20 @@ void fillWithMusic (juce::AudioBuffer<float>& buffer, int offset)
         }
 }
 
-void countSamples (benchmark::State& state)
+void countSamples (benchmark::State& state, int blockSize = kBenchBlockSize)
 {
-    state.SetItemsProcessed ((int64_t) state.iterations() * kBenchBlockSize * kBenchChannels);
+    state.SetItemsProcessed ((int64_t) state.iterations() * blockSize * kBenchChannels);
 }
 
-void processBlockBench (benchmark::State& state, bool multiband, int sauce, int circuit)
+void processBlockBench (benchmark::State& state, bool multiband, int sauce, int circuit, int blockSize)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     ZestboxAudioProcessor processor;
     processor.useSimdLevel (benchSimdLevel());
     selectSauce (processor, multiband, sauce, circuit);
-    processor.prepareToPlay (kBenchSampleRate, kBenchBlockSize);
+    processor.prepareToPlay (kBenchSampleRate, blockSize);
 
-    juce::AudioBuffer<float> source (kBenchChannels, kBenchBlockSize), buffer (kBenchChannels, kBenchBlockSize);
+    juce::AudioBuffer<float> source (kBenchChannels, blockSize), buffer (kBenchChannels, blockSize);
     fillWithMusic (source, 0);
     juce::MidiBuffer midi;
     for (auto _ : state)
@@ -45,7 +45,7 @@ void processBlockBench (benchmark::State& state, bool multiband, int sauce, int 
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
-    countSamples (state);
+    countSamples (state, blockSize);
 }
 
 void oversamplersOnlyBench (benchmark::State& state, int count)
@@ -96,9 +96,28 @@ void ownOversamplersOnlyBench (benchmark::State& state, int count)
     countSamples (state);
 }
 
-// Rows: SingleBand/<sauce>/<circuit>, Multiband/<sauce>/<circuit> (all three bands alike), and
-// the oversamplers alone as the single-band (1) and multiband (3) paths use them: the framework's
-// and our own.
+/** One half of our oversampler alone: upsampling, or downsampling what one upsampling left. */
+void ownOversamplerHalfBench (benchmark::State& state, bool up)
+{
+    sauce::PolyphaseOversampler oversampler;
+    oversampler.prepare (designHalfBandStages (ZestboxAudioProcessor::kOversamplingStages), kBenchBlockSize);
+    juce::AudioBuffer<float> buffer (kBenchChannels, kBenchBlockSize);
+    fillWithMusic (buffer, 0);
+    oversampler.processUp (buffer.getArrayOfReadPointers(), kBenchChannels, kBenchBlockSize);
+    for (auto _ : state)
+    {
+        if (up)
+            benchmark::DoNotOptimize (oversampler.processUp (buffer.getArrayOfReadPointers(), kBenchChannels, kBenchBlockSize)[0]);
+        else
+            oversampler.processDown (buffer.getArrayOfWritePointers(), kBenchChannels, kBenchBlockSize);
+        benchmark::ClobberMemory();
+    }
+    countSamples (state);
+}
+
+// Rows: SingleBand/<sauce>/<circuit>, Multiband/<sauce>/<circuit> (all three bands alike), the
+// single band in 64-sample blocks, the oversamplers alone as the single-band (1) and multiband
+// (3) paths use them (the framework's and our own), and our oversampler's two halves.
 bool registerChainBenchmarks()
 {
     for (int sauce = 0; sauce < sauce::kNumSauces; ++sauce)
@@ -106,13 +125,22 @@ bool registerChainBenchmarks()
             for (const bool multiband : { false, true })
             {
                 const std::string name = (multiband ? "Multiband/" : "SingleBand/") + sauceCircuitName (sauce, circuit);
-                benchmark::RegisterBenchmark (name.c_str(), processBlockBench, multiband, sauce, circuit)
+                benchmark::RegisterBenchmark (name.c_str(), processBlockBench, multiband, sauce, circuit, kBenchBlockSize)
                     ->Unit (benchmark::kMicrosecond);
             }
+    for (int sauce = 0; sauce < sauce::kNumSauces; ++sauce)
+        for (int circuit = 0; circuit < sauce::kCircuitsPerSauce; ++circuit)
+        {
+            const std::string name = kSmallBlockPrefix + sauceCircuitName (sauce, circuit);
+            benchmark::RegisterBenchmark (name.c_str(), processBlockBench, false, sauce, circuit, kSmallBlockSize)
+                ->Unit (benchmark::kMicrosecond);
+        }
     benchmark::RegisterBenchmark (kOversamplersSingleBand, oversamplersOnlyBench, 1)->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark (kOversamplersMultiband, oversamplersOnlyBench, 3)->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark ("Oversamplers/own-x1", ownOversamplersOnlyBench, 1)->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark ("Oversamplers/own-x3", ownOversamplersOnlyBench, 3)->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark (kUpRow, ownOversamplerHalfBench, true)->Unit (benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark (kDownRow, ownOversamplerHalfBench, false)->Unit (benchmark::kMicrosecond);
     return true;
 }
 
