@@ -111,7 +111,8 @@ public:
                 continue;
             const auto circuit = name.substr (std::string ("SingleBand/").size());
             const double chain = find (name) / perSample;
-            const double shaping = find (kShapingPrefix + circuit) / (kBenchBlockSize * kBenchOversampling) * kBenchOversampling;
+            // The shaping row is one channel's block at the oversampled rate.
+            const double shaping = find (kShapingPrefix + circuit) / kBenchBlockSize;
             const double small = find (kSmallBlockPrefix + circuit) / (kSmallBlockSize * kBenchChannels);
             if (! headed)
                 std::printf ("\nThe single band by stage, ns per base-rate sample and channel, and in %d-sample blocks.\n"

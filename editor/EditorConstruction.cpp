@@ -1,5 +1,6 @@
 // Building the editor: every control styled, wired to its handler and its parameter, then laid
-// out, refreshed for the current mode and band, and the display given a frame rate if it reports none.
+// out and refreshed for the current mode and band; a display that reports no refresh rate is
+// given the editor's frame rate.
 #include "editor/ZestboxAudioProcessorEditor.h"
 
 #include <algorithm>

@@ -18,8 +18,8 @@ constexpr float kOutputAlphaOldest = 0.25f, kOutputAlphaRise = 0.35f;
 SauceWaveformView::SauceWaveformView()
     : inputHistory ((size_t) kHistoryLength, 0.0f),
       outputHistory ((size_t) kHistoryLength, 0.0f),
-      blockExtremes ((size_t) (kHistoryLength / kBlockLength)),
-      groupExtremes ((size_t) (kHistoryLength / kGroupLength)),
+      summaries { { { 6, std::vector<Extremes> ((size_t) (kHistoryLength >> 6)) },
+                    { 3, std::vector<Extremes> ((size_t) (kHistoryLength >> 3)) } } },
       inputLabel (juce::String::fromUTF8 (captions::scopeInput)),
       outputLabel (juce::String::fromUTF8 (captions::scopeOutput))
 {
@@ -43,14 +43,13 @@ bool SauceWaveformView::pushSamples (const float* input, const float* output, in
         const float out = juce::jlimit (-1.0f, 1.0f, output[k]);
         inputHistory[(size_t) writeIndex] = in;
         outputHistory[(size_t) writeIndex] = out;
-        auto& block = blockExtremes[(size_t) (writeIndex / kBlockLength)];
-        auto& group = groupExtremes[(size_t) (writeIndex / kGroupLength)];
-        if (writeIndex % kBlockLength == 0)
-            block = {};
-        if (writeIndex % kGroupLength == 0)
-            group = {};
-        block.take (in, out);
-        group.take (in, out);
+        for (auto& summary : summaries)
+        {
+            auto& run = summary.runAt (writeIndex);
+            if (summary.starts (writeIndex))
+                run = {};
+            run.take (in, out);
+        }
         writeIndex = (writeIndex + 1) % kHistoryLength;
         flatRun = std::abs (in) * amp < 1.0f && std::abs (out) * amp < 1.0f ? juce::jmin (flatRun + 1, kHistoryLength) : 0;
 
@@ -153,23 +152,19 @@ void SauceWaveformView::paint (juce::Graphics& g)
 SauceWaveformView::Extremes SauceWaveformView::extremesOf (int first, int count) const noexcept
 {
     Extremes e;
-    // A span of the shown window ends at or before the write position, so a whole block inside it
-    // is never the one being written: its summary covers exactly its 64 pairs.
-    // The same holds for groups.
+    // A span of the shown window ends at or before the write position, so a whole run inside it
+    // is never the one being written: its summary covers exactly its pairs.
     for (int slot = first; count > 0;)
     {
         int step = 1;
-        if (slot % kBlockLength == 0 && count >= kBlockLength)
-        {
-            e.take (blockExtremes[(size_t) (slot / kBlockLength)]);
-            step = kBlockLength;
-        }
-        else if (slot % kGroupLength == 0 && count >= kGroupLength)
-        {
-            e.take (groupExtremes[(size_t) (slot / kGroupLength)]);
-            step = kGroupLength;
-        }
-        else
+        for (const auto& summary : summaries)
+            if (summary.starts (slot) && count >= summary.length())
+            {
+                e.take (summary.runAt (slot));
+                step = summary.length();
+                break;
+            }
+        if (step == 1)
             e.take (inputHistory[(size_t) slot], outputHistory[(size_t) slot]);
         slot = (slot + step) % kHistoryLength;
         count -= step;

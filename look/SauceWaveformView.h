@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <vector>
 
 /** The scope strip: keeps the mono input and output as circular histories and draws the last
@@ -63,15 +64,23 @@ private:
         small rectangles a frame cost less this way than through a graphics context's clip. */
     void paintColumns (juce::Image::BitmapData& pixels, int windowPairs, int amp, int q1, int q3) const;
 
-    /** Slots per summary block, and per group within a block: a frame reads 2.5 s of pairs,
-        most of them as whole blocks and the ragged ends of a column mostly as groups. */
-    static constexpr int kBlockLength = 64;
-    static constexpr int kGroupLength = 8;
+    /** The extremes of every run of `length` slots, kept as the pairs arrive: a frame reads
+        2.5 s of pairs, most of them from whole blocks of 64 and a column's ragged ends mostly
+        from groups of 8. Longest first. */
+    struct Summary
+    {
+        int shift; // a run is 1 << shift slots
+        std::vector<Extremes> runs; // of the pairs written into each run since it began
+
+        int length() const noexcept { return 1 << shift; }
+        bool starts (int slot) const noexcept { return (slot & (length() - 1)) == 0; }
+        Extremes& runAt (int slot) noexcept { return runs[(size_t) (slot >> shift)]; }
+        const Extremes& runAt (int slot) const noexcept { return runs[(size_t) (slot >> shift)]; }
+    };
 
     std::vector<float> inputHistory;
     std::vector<float> outputHistory;
-    std::vector<Extremes> blockExtremes; // of the pairs written into each block since it began
-    std::vector<Extremes> groupExtremes; // the same for each group
+    std::array<Summary, 2> summaries;
     juce::Image background;              // paintBackground's picture, at the strip's size (RGB)
     juce::Image picture;                 // the strip without its labels (RGB), redrawn each paint
     int writeIndex = 0;
