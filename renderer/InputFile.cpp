@@ -5,6 +5,7 @@
 
 #include <FLAC/stream_decoder.h>
 #include <cerrno>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,12 +135,16 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
                                           : juce::String ("not a WAV, AIFF or FLAC file, or damaged");
     }
 
-    // Frames of no whole byte (no channels, or fewer than 8 bits in all) are no audio, and the
-    // framework's readers would divide by their size.
+    // The framework's readers divide by the frame size, which they work out in 32 bits: frames of
+    // no whole byte (no channels, or fewer than 8 bits in all) are no audio, and a product past
+    // 32 bits wraps round, to a size of no bytes too.
     const auto frameBits = (juce::uint64) input.reader->numChannels * (juce::uint64) input.reader->bitsPerSample;
+    const auto frameLayout = " (" + juce::String (input.reader->numChannels) + " channels of "
+                             + juce::String (input.reader->bitsPerSample) + " bits); there is nothing to render";
     if (frameBits < 8)
-        return "damaged: its header gives frames of no whole byte (" + juce::String (input.reader->numChannels) + " channels of "
-               + juce::String (input.reader->bitsPerSample) + " bits); there is nothing to render";
+        return "damaged: its header gives frames of no whole byte" + frameLayout;
+    if (frameBits > std::numeric_limits<juce::uint32>::max())
+        return "damaged: its header gives frames too large to read" + frameLayout;
 
     // A 32-bit frame count of 2^31 or more reaches us negative from the AIFF reader: no frames.
     input.promisedFrames = std::max<juce::int64> (0, input.reader->lengthInSamples);

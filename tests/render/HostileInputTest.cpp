@@ -63,6 +63,25 @@ juce::MemoryBlock aiffWithSecondSsnd (juce::uint32 offset)
     return aiff;
 }
 
+/** The whole AIFF with a second COMM chunk right after its own, giving 65535 channels of 65535
+    bits (which the readers take as 2^32 - 1 each) and a sample rate the reader stops at, so the
+    first chunk's rate stands and the second's frame count is the last word; the FORM size
+    counts it. */
+juce::MemoryBlock aiffWithSecondCommOfHugeFrames()
+{
+    const auto aiff = bytesOf (kFixtures.getChildFile ("whole.aiff"));
+    const auto* bytes = static_cast<const char*> (aiff.getData());
+    const size_t afterFirstComm = 12 + 8 + juce::ByteOrder::bigEndianInt (bytes + 16);
+    const unsigned char comm[] = { 'C', 'O', 'M', 'M', 0, 0, 0, 18, 0xff, 0xff, 0, 0, 0, 100, 0xff, 0xff,
+                                   0xff, 0x53, 1, 0, 0, 0, 0, 0, 0, 0 };
+    juce::MemoryBlock result (bytes, afterFirstComm);
+    result.append (comm, sizeof (comm));
+    result.append (bytes + afterFirstComm, aiff.getSize() - afterFirstComm);
+    const auto formSize = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) result.getSize() - 8);
+    std::memcpy (static_cast<char*> (result.getData()) + 4, &formSize, 4);
+    return result;
+}
+
 /** A whole WAV with its data chunk taken out and the RIFF size told so: a file with no audio. */
 juce::MemoryBlock withoutDataChunk (const juce::MemoryBlock& wav)
 {
@@ -168,7 +187,10 @@ INSTANTIATE_TEST_SUITE_P (
                       "damaged: its audio (SSND) chunk says its samples start outside it" },
         // The framework's readers divide by the frame size: a frame of no bytes once killed the renderer.
         DamagedCase { "AiffSamplesOfNoBits", [] { return aiffWithField ("COMM", 6, (juce::uint16) 0); },
-                      "damaged: its header gives frames of no whole byte (2 channels of 0 bits)" }),
+                      "damaged: its header gives frames of no whole byte (2 channels of 0 bits)" },
+        // Worked out in 32 bits, (2^32 - 1) x (2^32 - 1) bits make a frame of no bytes.
+        DamagedCase { "AiffFrameSizeWrappingRound", aiffWithSecondCommOfHugeFrames,
+                      "damaged: its header gives frames too large to read (4294967295 channels of 4294967295 bits)" }),
     [] (const auto& row) { return std::string (row.param.name); });
 
 // Sample widths the framework's readers do not copy are refused before any read: 30000-bit
