@@ -6,6 +6,11 @@ namespace
 {
 // Enough for any real file's metadata chunks before its audio; more is no WAV or AIFF.
 constexpr int kMostChunksBeforeAudio = 4096;
+// The chunks looked through for one the framework's reader cannot finish: it walks every chunk.
+constexpr int kMostChunksLookedThrough = 1 << 16;
+// An AIFF marker (id, position, counted text padded to even) or comment (time, marker, length)
+// takes at least this many bytes.
+constexpr juce::int64 kSmallestListEntry = 8;
 
 enum class Kind
 {
@@ -146,6 +151,64 @@ struct Walk
         return true;
     }
 
+    /** Walks every chunk as the framework's reader steps through them, to the first one it
+        would never finish: its loop over a WAV LIST of cue labels (adtl) waits for reads that
+        no longer move once the file has ended, and it reads as many AIFF markers (MARK) or
+        comments (COMT) as the chunk's count says, up to 65535 each time, wherever they end. */
+    void findReaderTrap()
+    {
+        juce::int64 position = 12;
+        bool pastAudio = false;
+        for (int chunks = 0; chunks < kMostChunksLookedThrough; ++chunks)
+        {
+            juce::uint8 header[8] {};
+            if (! read (position, header, 8))
+                return;
+            const auto size = number (header + 4, 4);
+            const auto body = position + 8;
+            if (const auto* trap = readerTrap (header, size, body))
+            {
+                result.readerTrapAt = position;
+                result.readerTrapAfterAudio = pastAudio;
+                if (! pastAudio && result.damage.isEmpty())
+                    result.damage = "its " + juce::String::fromUTF8 (reinterpret_cast<const char*> (header), 4) + " chunk " + trap;
+                return;
+            }
+            const bool audio = std::memcmp (header, audioChunkName(), 4) == 0;
+            pastAudio = pastAudio || audio;
+            if (kind == Kind::wav)
+            {
+                const auto length = audio && size == 0xffffffff && rf64DataSize > 0 ? rf64DataSize : size;
+                position = body + length + (length & 1);
+            }
+            else
+            {
+                const auto end = body + size;
+                position = end + (end & 1);
+            }
+        }
+    }
+
+    /** Why the framework's reader could not finish this chunk, as the end of a phrase; nullptr
+        when it can. */
+    const char* readerTrap (const juce::uint8* header, juce::int64 size, juce::int64 body)
+    {
+        const auto runsPastTheFile = body + size + (size & 1) > fileSize;
+        if (kind == Kind::wav)
+        {
+            juce::uint8 listType[4] {};
+            const bool cueLabels = std::memcmp (header, "LIST", 4) == 0 && read (body, listType, 4)
+                                   && std::memcmp (listType, "adtl", 4) == 0;
+            return cueLabels && runsPastTheFile ? "runs past the end of the file" : nullptr;
+        }
+        if (std::memcmp (header, "MARK", 4) != 0 && std::memcmp (header, "COMT", 4) != 0)
+            return nullptr;
+        juce::uint8 count[2] {};
+        if (runsPastTheFile || ! read (body, count, 2))
+            return "runs past the end of the file";
+        return 2 + number (count, 2) * kSmallestListEntry > size ? "counts more entries than it holds" : nullptr;
+    }
+
     /** The samples start `offset` bytes after an SSND chunk's offset and block-size fields; an
         offset past the chunk's end (or one of 2^31 and more, which readers take as negative)
         points the reader at bytes that are no audio of this chunk. */
@@ -188,5 +251,6 @@ ContainerHeader readContainerHeader (juce::InputStream& in)
     const auto size = walk.number (reinterpret_cast<const juce::uint8*> (start) + 4, 4);
     walk.promisedFileSize = startsWith (start, available, "RF64") ? -1 : size + 8;
     walk.run();
+    walk.findReaderTrap();
     return walk.result;
 }

@@ -124,13 +124,16 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     InputFile input;
+    const auto header = containerHeaderOf (file);
+    std::unique_ptr<juce::InputStream> stream = file.createInputStream();
+    if (stream != nullptr && header.readerTrapAt >= 0)
+        stream = std::make_unique<juce::SubregionStream> (stream.release(), 0, header.readerTrapAt, true);
     // By content, so a WAV named "take" or "take.audio" opens too.
-    input.reader.reset (formats.createReaderFor (file.createInputStream()));
+    input.reader.reset (formats.createReaderFor (std::move (stream)));
 
     if (input.reader == nullptr)
     {
         // A WAV or AIFF cut inside its first header is no file the reader knows: say so.
-        const auto header = containerHeaderOf (file);
         return header.damage.isNotEmpty() ? "damaged: " + header.damage + "; there is nothing to render"
                                           : juce::String ("not a WAV, AIFF or FLAC file, or damaged");
     }
@@ -159,22 +162,24 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
     }
     else
     {
-        if (const auto header = containerHeaderOf (file); header.audioOutsideItsChunk)
+        if (header.audioOutsideItsChunk || (header.readerTrapAt >= 0 && ! header.readerTrapAfterAudio))
         {
             input.damage = header.damage;
             input.presentFrames = 0;
             return input;
         }
-        for (int i = 0; i < formats.getNumKnownFormats(); ++i)
-            if (formats.getKnownFormat (i)->getFormatName() == formatName)
-                input.presentFrames = framesInDataBlock (*formats.getKnownFormat (i), file, input.promisedFrames);
+        // Mapping the file would have the framework read every chunk again; a file shown to the
+        // reader only up to a chunk after its audio holds all of that audio.
+        if (header.readerTrapAt < 0)
+            for (int i = 0; i < formats.getNumKnownFormats(); ++i)
+                if (formats.getKnownFormat (i)->getFormatName() == formatName)
+                    input.presentFrames = framesInDataBlock (*formats.getKnownFormat (i), file, input.promisedFrames);
     }
 
     if (input.presentFrames == 0 && ! isFlac)
     {
         // The reader takes a WAV or AIFF cut inside its header, or without an audio chunk, for a
         // file of no frames (or promises frames it cannot find): the headers say which.
-        const auto header = containerHeaderOf (file);
         if (header.damage.isNotEmpty())
         {
             input.damage = header.damage;

@@ -193,6 +193,101 @@ INSTANTIATE_TEST_SUITE_P (
                       "damaged: its header gives frames too large to read (4294967295 channels of 4294967295 bits)" }),
     [] (const auto& row) { return std::string (row.param.name); });
 
+// ---------------------------------------------------------------------------------------------
+// Chunks the framework's reader would never finish: its loop over a WAV list of cue labels waits
+// for ever at the end of a file cut inside it, and it reads every AIFF marker or comment a chunk
+// counts, up to 65535, wherever they lie. After the audio they are left out of the reader's view
+// and the audio is rendered whole; before it, the file is damaged.
+
+struct TrapCase
+{
+    const char* name;
+    const char* fixture;
+    bool beforeAudio;           // inserted before the audio chunk (and the file cut after it), or appended
+    const char* id;
+    juce::uint32 statedSize;    // the chunk's size field; more than its body when the file is cut inside it
+    std::vector<juce::uint8> body;
+    const char* says;           // the refusal, or nullptr when the audio renders whole
+};
+
+void PrintTo (const TrapCase& c, std::ostream* os) { *os << c.name; }
+
+/** The fixture with the case's chunk added, its container size counting the chunk's stated size. */
+juce::MemoryBlock withTrapChunk (const TrapCase& c)
+{
+    const auto whole = bytesOf (kFixtures.getChildFile (c.fixture));
+    const bool wav = std::string (c.fixture).find (".wav") != std::string::npos;
+    const auto* bytes = static_cast<const char*> (whole.getData());
+    auto sizeField = [wav] (juce::uint32 v) { return wav ? juce::ByteOrder::swapIfBigEndian (v) : juce::ByteOrder::swapIfLittleEndian (v); };
+
+    size_t at = whole.getSize();
+    if (c.beforeAudio)
+    {
+        at = 12;
+        while (at + 8 <= whole.getSize() && std::memcmp (bytes + at, wav ? "data" : "SSND", 4) != 0)
+        {
+            const auto size = wav ? juce::ByteOrder::littleEndianInt (bytes + at + 4) : juce::ByteOrder::bigEndianInt (bytes + at + 4);
+            at += 8 + size + (size & 1);
+        }
+    }
+    juce::MemoryBlock result (bytes, at);
+    const auto stated = sizeField (c.statedSize);
+    result.append (c.id, 4);
+    result.append (&stated, 4);
+    result.append (c.body.data(), c.body.size());
+    const bool cutInside = c.statedSize > c.body.size();
+    if (! cutInside)
+        result.append (bytes + at, whole.getSize() - at);
+    const auto promised = (juce::uint32) result.getSize() - 8 + (cutInside ? c.statedSize - (juce::uint32) c.body.size() : 0);
+    const auto container = sizeField (promised);
+    std::memcpy (static_cast<char*> (result.getData()) + 4, &container, 4);
+    return result;
+}
+
+class ReaderTrap : public RenderFolder, public ::testing::WithParamInterface<TrapCase>
+{
+};
+
+TEST_P (ReaderTrap, IsKeptFromTheReader)
+{
+    const auto& c = GetParam();
+    const auto data = withTrapChunk (c);
+    const auto trapped = file ("trapped");
+    ASSERT_TRUE (trapped.replaceWithData (data.getData(), data.getSize()));
+
+    if (c.says != nullptr)
+    {
+        EXPECT_TRUE (refusal (trapped, true).contains (c.says)) << refusal (trapped, true);
+        return;
+    }
+    auto opened = openInputFile (trapped);
+    ASSERT_TRUE (std::holds_alternative<InputFile> (opened)) << std::get<juce::String> (opened);
+    auto& input = std::get<InputFile> (opened);
+    EXPECT_TRUE (input.isWhole()) << input.damage;
+    EXPECT_EQ (whyNotRendered (input, false), "");
+
+    auto original = std::get<InputFile> (openInputFile (kFixtures.getChildFile (c.fixture)));
+    ASSERT_EQ (input.presentFrames, original.presentFrames);
+    const auto frames = (int) original.presentFrames;
+    juce::AudioBuffer<float> got (2, frames), expected (2, frames);
+    ASSERT_TRUE (input.reader->read (&got, 0, frames, 0, true, true));
+    ASSERT_TRUE (original.reader->read (&expected, 0, frames, 0, true, true));
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_EQ (std::memcmp (got.getReadPointer (channel), expected.getReadPointer (channel), sizeof (float) * (size_t) frames), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Files, ReaderTrap,
+    ::testing::Values (
+        TrapCase { "WavCueLabelsCutAfterTheAudio", "whole.wav", false, "LIST", 1000, { 'a', 'd', 't', 'l' }, nullptr },
+        TrapCase { "AiffCommentsCountedPastTheirChunk", "whole.aiff", false, "COMT", 2, { 0xff, 0xff }, nullptr },
+        TrapCase { "AiffMarkersCutAfterTheAudio", "whole.aiff", false, "MARK", 400, { 0, 3, 0, 1, 0, 0, 0, 0 }, nullptr },
+        TrapCase { "WavCueLabelsCutBeforeTheAudio", "whole.wav", true, "LIST", 1000, { 'a', 'd', 't', 'l' },
+                   "damaged: the file ends before its audio (data) chunk" },
+        TrapCase { "AiffMarkersCountedPastTheirChunkBeforeTheAudio", "whole.aiff", true, "MARK", 2, { 0xe2, 0xe2 },
+                   "damaged: its MARK chunk counts more entries than it holds" }),
+    [] (const auto& row) { return std::string (row.param.name); });
+
 // Sample widths the framework's readers do not copy are refused before any read: 30000-bit
 // frames once made its AIFF reader loop for ever, fitting no frame into its buffer.
 TEST_F (RenderFolder, UnusualSampleWidthsAreRefusedBeforeAnyRead)
