@@ -152,9 +152,9 @@ struct Walk
     }
 
     /** Walks every chunk as the framework's reader steps through them, to the first one it
-        would never finish: its loop over a WAV LIST of cue labels (adtl) waits for reads that
-        no longer move once the file has ended, and it reads as many AIFF markers (MARK) or
-        comments (COMT) as the chunk's count says, up to 65535 each time, wherever they end. */
+        would not finish safely: any but the audio chunk running past the end of the file, and
+        an AIFF list of markers (MARK) or comments (COMT) counting more than it holds, as the
+        reader reads that many, up to 65535 each time, wherever they end. */
     void findReaderTrap()
     {
         juce::int64 position = 12;
@@ -190,23 +190,18 @@ struct Walk
     }
 
     /** Why the framework's reader could not finish this chunk, as the end of a phrase; nullptr
-        when it can. */
+        when it can. Past the end of the file it would wait for ever in a list of cue labels, and
+        take a sampler or cue chunk's stated size, up to 4 GB, as the memory to read it into. */
     const char* readerTrap (const juce::uint8* header, juce::int64 size, juce::int64 body)
     {
-        const auto runsPastTheFile = body + size + (size & 1) > fileSize;
-        if (kind == Kind::wav)
-        {
-            juce::uint8 listType[4] {};
-            const bool cueLabels = std::memcmp (header, "LIST", 4) == 0 && read (body, listType, 4)
-                                   && std::memcmp (listType, "adtl", 4) == 0;
-            return cueLabels && runsPastTheFile ? "runs past the end of the file" : nullptr;
-        }
-        if (std::memcmp (header, "MARK", 4) != 0 && std::memcmp (header, "COMT", 4) != 0)
+        const bool audio = std::memcmp (header, audioChunkName(), 4) == 0;
+        if (! audio && body + size + (size & 1) > fileSize)
+            return "runs past the end of the file";
+        if (kind == Kind::wav || (std::memcmp (header, "MARK", 4) != 0 && std::memcmp (header, "COMT", 4) != 0))
             return nullptr;
         juce::uint8 count[2] {};
-        if (runsPastTheFile || ! read (body, count, 2))
-            return "runs past the end of the file";
-        return 2 + number (count, 2) * kSmallestListEntry > size ? "counts more entries than it holds" : nullptr;
+        return ! read (body, count, 2) || 2 + number (count, 2) * kSmallestListEntry > size ? "counts more entries than it holds"
+                                                                                            : nullptr;
     }
 
     /** The samples start `offset` bytes after an SSND chunk's offset and block-size fields; an

@@ -13,10 +13,10 @@ struct ContainerHeader
     juce::int64 promisedFrames = -1; // the frames the headers promise, when they say; else -1
     bool audioOutsideItsChunk = false; // the headers place the samples outside their chunk: none can be trusted
 
-    /** Where the first chunk starts that the framework's reader would never finish, or take
-        minutes over (a WAV LIST of cue labels running past the file's end, an AIFF list of
-        markers or comments longer than its chunk); -1 when there is none. The reader is shown
-        the file up to there. */
+    /** Where the first chunk starts that the framework's reader would not finish safely (one
+        but the audio chunk running past the file's end, an AIFF list of markers or comments
+        counting more than its chunk holds); -1 when there is none. The reader is shown the
+        file up to there. */
     juce::int64 readerTrapAt = -1;
     bool readerTrapAfterAudio = false; // that chunk comes after the whole audio chunk
 };

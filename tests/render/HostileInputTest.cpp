@@ -194,10 +194,11 @@ INSTANTIATE_TEST_SUITE_P (
     [] (const auto& row) { return std::string (row.param.name); });
 
 // ---------------------------------------------------------------------------------------------
-// Chunks the framework's reader would never finish: its loop over a WAV list of cue labels waits
-// for ever at the end of a file cut inside it, and it reads every AIFF marker or comment a chunk
-// counts, up to 65535, wherever they lie. After the audio they are left out of the reader's view
-// and the audio is rendered whole; before it, the file is damaged.
+// Chunks the framework's reader would not finish safely: its loop over a WAV list of cue labels
+// waits for ever at the end of a file cut inside it, it takes a sampler chunk's stated size as the
+// memory to read it into, and it reads every AIFF marker or comment a chunk counts, up to 65535,
+// wherever they lie. After the audio they are left out of the reader's view and the audio is
+// rendered whole; before it, the file is damaged.
 
 struct TrapCase
 {
@@ -280,6 +281,7 @@ INSTANTIATE_TEST_SUITE_P (
     Files, ReaderTrap,
     ::testing::Values (
         TrapCase { "WavCueLabelsCutAfterTheAudio", "whole.wav", false, "LIST", 1000, { 'a', 'd', 't', 'l' }, nullptr },
+        TrapCase { "WavSamplerChunkOfFourGigabytesAfterTheAudio", "whole.wav", false, "smpl", 0xfffffff0, { 0, 0, 0, 0 }, nullptr },
         TrapCase { "AiffCommentsCountedPastTheirChunk", "whole.aiff", false, "COMT", 2, { 0xff, 0xff }, nullptr },
         TrapCase { "AiffMarkersCutAfterTheAudio", "whole.aiff", false, "MARK", 400, { 0, 3, 0, 1, 0, 0, 0, 0 }, nullptr },
         TrapCase { "WavCueLabelsCutBeforeTheAudio", "whole.wav", true, "LIST", 1000, { 'a', 'd', 't', 'l' },
