@@ -6,10 +6,12 @@
 //   zestbox_plugin_host --saved-state BUNDLE FILE   a state saved by an earlier build restores its sound
 //   zestbox_plugin_host --save-state BUNDLE FILE    saves such a state (how the fixtures were made)
 //   zestbox_plugin_host --vst3-presets VST3 FOLDER RENDERER   the VST3 preset files against zestbox-render
+//   zestbox_plugin_host --cost LV2 [URI...]      CPU cost of ours and other installed LV2 plug-ins
 // Prints one line per check; the exit code is the number of failed checks.
 #include "BareDisplay.h"
 #include "Checks.h"
 #include "HostCheck.h"
+#include "PluginCost.h"
 
 #include <iostream>
 
@@ -62,13 +64,21 @@ int main (int argc, char** argv)
         if (loader.found())
             plugin_host::checkVst3Presets (loader, bundle (3), bundle (4));
     }
+    else if (argc >= 3 && juce::String (argv[1]) == "--cost")
+    {
+        juce::StringArray uris { ZESTBOX_LV2_URI };
+        for (int i = 3; i < argc; ++i)
+            uris.add (argv[i]);
+        plugin_host::reportCost (bundle (2), uris);
+    }
     else
     {
         std::cerr << "usage: zestbox_plugin_host <Zestbox.vst3 or Zestbox.lv2>\n"
                      "       zestbox_plugin_host --compare <Zestbox.vst3> <Zestbox.lv2>\n"
                      "       zestbox_plugin_host --editor <Zestbox.vst3 or Zestbox.lv2>\n"
                      "       zestbox_plugin_host --saved-state|--save-state <Zestbox.vst3 or Zestbox.lv2> <file>\n"
-                     "       zestbox_plugin_host --vst3-presets <Zestbox.vst3> <preset folder> <zestbox-render>"
+                     "       zestbox_plugin_host --vst3-presets <Zestbox.vst3> <preset folder> <zestbox-render>\n"
+                     "       zestbox_plugin_host --cost <Zestbox.lv2> [LV2 plug-in URI...]"
                   << std::endl;
         return 2;
     }
