@@ -155,26 +155,6 @@ SauceCore::Derived SauceCore::derive(const SauceSettings& s, double rate) noexce
     return p;
 }
 
-double SauceCore::preShape(double s, ChannelState& state) const noexcept
-{
-    const Derived& p = derived;
-    state.warmthState += p.warmthCoeff * (s - state.warmthState);
-    const double t = s + p.warmthMix * (state.warmthState - s);
-    state.brightState += p.brightCoeff * (t - state.brightState);
-    return t + p.brightMix * (t - state.brightState);
-}
-
-double SauceCore::postShape(double w, ChannelState& state) const noexcept
-{
-    const Derived& p = derived;
-    state.thickState += p.thickCoeff * (w - state.thickState);
-    const double u = w + p.thickMix * state.thickState;
-    const double y = u - state.dcPrevIn + p.dcCoeff * state.dcPrevOut;
-    state.dcPrevIn = u;
-    state.dcPrevOut = y;
-    return y;
-}
-
 /** Arguments and antiderivatives with one slot before the first sample for the previous pair,
     and room to pad the count to whole vector lanes. */
 struct alignas(64) SauceCore::Scratch

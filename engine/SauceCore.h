@@ -58,7 +58,8 @@ public:
     /** Channel 0 uses state 0, every other channel index state 1. */
     ChannelState& channelState(int channel) noexcept { return channels[channel == 0 ? 0 : 1]; }
 
-    /** Base rate, before shaping: warmth darkening and brightness lift. */
+    /** Base rate, before shaping: warmth darkening and brightness lift. Inline, like postShape,
+        so a caller's loop over both channels runs their filters side by side. */
     double preShape(double s, ChannelState& state) const noexcept;
     /** Oversampled rate: the anti-aliased nonlinearity of the sauce and circuit, limited to +-2. */
     double shapeSample(double x, ChannelState& state) const noexcept;
@@ -109,5 +110,25 @@ private:
     Derived derived = derive(settings, sampleRate);
     const ShapePasses* passes = &shapePasses(bestSimdLevel());
 };
+
+inline double SauceCore::preShape(double s, ChannelState& state) const noexcept
+{
+    const Derived& p = derived;
+    state.warmthState += p.warmthCoeff * (s - state.warmthState);
+    const double t = s + p.warmthMix * (state.warmthState - s);
+    state.brightState += p.brightCoeff * (t - state.brightState);
+    return t + p.brightMix * (t - state.brightState);
+}
+
+inline double SauceCore::postShape(double w, ChannelState& state) const noexcept
+{
+    const Derived& p = derived;
+    state.thickState += p.thickCoeff * (w - state.thickState);
+    const double u = w + p.thickMix * state.thickState;
+    const double y = u - state.dcPrevIn + p.dcCoeff * state.dcPrevOut;
+    state.dcPrevIn = u;
+    state.dcPrevOut = y;
+    return y;
+}
 
 } // namespace sauce

@@ -25,6 +25,25 @@ void limitHugeInput (float* samples, int numSamples) noexcept
     for (int i = 0; i < numSamples; ++i)
         samples[i] = std::clamp (samples[i], -sauce::kLargestInput, sauce::kLargestInput);
 }
+
+/** Calls perSample (channel, index) for every sample. A stereo block takes both channels at each
+    index, so that their sequential filters, each waiting on its own last result, overlap. */
+template <typename PerSample>
+void acrossChannels (int numChannels, int numSamples, PerSample&& perSample)
+{
+    if (numChannels == 2)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            perSample (0, i);
+            perSample (1, i);
+        }
+        return;
+    }
+    for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < numSamples; ++i)
+            perSample (c, i);
+}
 } // namespace
 
 void ZestboxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -263,26 +282,19 @@ void ZestboxAudioProcessor::shapeOversampled (Oversampler& oversampler, sauce::S
 void ZestboxAudioProcessor::processSingleBand (float* const* channels, int numChannels, int numSamples,
                                                const BlockRamps& ramps)
 {
-    for (int c = 0; c < numChannels; ++c)
-    {
-        auto& state = singleCore.channelState (c);
-        for (int i = 0; i < numSamples; ++i)
-            channels[c][i] = (float) singleCore.preShape (channels[c][i] * ramps.inGain[i], state);
-    }
+    sauce::ChannelState* states[2] = { &singleCore.channelState (0), &singleCore.channelState (1) };
+    acrossChannels (numChannels, numSamples, [&] (int c, int i) {
+        channels[c][i] = (float) singleCore.preShape (channels[c][i] * ramps.inGain[i], *states[c]);
+    });
 
     shapeOversampled (*singleOversampler, singleCore, channels, numChannels, numSamples);
 
-    for (int c = 0; c < numChannels; ++c)
-    {
-        auto& state = singleCore.channelState (c);
-        const float* dry = alignedDry[(size_t) c].data();
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const double wetShare = (double) ramps.mix[i] * (double) ramps.amount[i];
-            const double y = singleCore.postShape (channels[c][i], state);
-            channels[c][i] = (float) ((dry[i] + wetShare * (y - dry[i])) * ramps.outGain[i]);
-        }
-    }
+    const float* dry[2] = { alignedDry[0].data(), alignedDry[1].data() };
+    acrossChannels (numChannels, numSamples, [&] (int c, int i) {
+        const double wetShare = (double) ramps.mix[i] * (double) ramps.amount[i];
+        const double y = singleCore.postShape (channels[c][i], *states[c]);
+        channels[c][i] = (float) ((dry[c][i] + wetShare * (y - dry[c][i])) * ramps.outGain[i]);
+    });
 }
 
 void ZestboxAudioProcessor::splitIntoBands (int numChannels, int numSamples) noexcept
@@ -329,25 +341,19 @@ void ZestboxAudioProcessor::processMultiband (float* const* output, int numChann
         const double* bandGain = bandGainRamps[(size_t) band].advance (values.gain, numSamples);
 
         float* bandChannels[2] = { bandBuffer.getWritePointer (0), bandBuffer.getWritePointer (1) };
-        for (int c = 0; c < 2; ++c)
-        {
-            auto& state = core.channelState (c);
-            for (int i = 0; i < numSamples; ++i)
-                bandChannels[c][i] = (float) core.preShape (signals[(size_t) c][(size_t) i] * ramps.inGain[i], state);
-        }
+        sauce::ChannelState* states[2] = { &core.channelState (0), &core.channelState (1) };
+        const float* bandInput[2] = { signals[0].data(), signals[1].data() };
+        acrossChannels (2, numSamples, [&] (int c, int i) {
+            bandChannels[c][i] = (float) core.preShape (bandInput[c][i] * ramps.inGain[i], *states[c]);
+        });
 
         shapeOversampled (*bandOversamplers[(size_t) band], core, bandChannels, 2, numSamples);
 
-        for (int c = 0; c < 2; ++c)
-        {
-            auto& state = core.channelState (c);
-            const float* bandDry = alignedSignals[(size_t) c].data();
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const double y = core.postShape (bandChannels[c][i], state);
-                bandChannels[c][i] = (float) ((bandDry[i] + bandAmount[i] * (y - bandDry[i])) * bandGain[i]);
-            }
-        }
+        const float* bandDry[2] = { alignedSignals[0].data(), alignedSignals[1].data() };
+        acrossChannels (2, numSamples, [&] (int c, int i) {
+            const double y = core.postShape (bandChannels[c][i], *states[c]);
+            bandChannels[c][i] = (float) ((bandDry[c][i] + bandAmount[i] * (y - bandDry[c][i])) * bandGain[i]);
+        });
     }
 
     // The mix blends against the input as the crossover passes it (the sum of the aligned band
