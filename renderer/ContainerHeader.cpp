@@ -11,6 +11,8 @@ constexpr int kMostChunksLookedThrough = 1 << 16;
 // An AIFF marker (id, position, counted text padded to even) or comment (time, marker, length)
 // takes at least this many bytes.
 constexpr juce::int64 kSmallestListEntry = 8;
+// Metadata text beyond this is no real file's: its chunk is hidden from the reader unread.
+constexpr juce::int64 kLargestTextChunk = 16 << 20;
 
 enum class Kind
 {
@@ -151,14 +153,11 @@ struct Walk
         return true;
     }
 
-    /** Walks every chunk as the framework's reader steps through them, to the first one it
-        would not finish safely: any but the audio chunk running past the end of the file, and
-        an AIFF list of markers (MARK) or comments (COMT) counting more than it holds, as the
-        reader reads that many, up to 65535 each time, wherever they end. */
-    void findReaderTrap()
+    /** Walks every chunk as the framework's reader steps through them, noting the ones to hide
+        from it and where its samples start. */
+    void findChunksToHide()
     {
         juce::int64 position = 12;
-        bool pastAudio = false;
         for (int chunks = 0; chunks < kMostChunksLookedThrough; ++chunks)
         {
             juce::uint8 header[8] {};
@@ -166,16 +165,21 @@ struct Walk
                 return;
             const auto size = number (header + 4, 4);
             const auto body = position + 8;
-            if (const auto* trap = readerTrap (header, size, body))
+            const bool audio = std::memcmp (header, audioChunkName(), 4) == 0;
+            juce::uint8 offset[4] {};
+            if (audio && kind == Kind::wav)
+                result.audioStart = body;
+            else if (audio && read (body, offset, 4))
+                result.audioStart = body + 8 + number (offset, 4);
+            if (! audio && body + size + (size & 1) > fileSize)
             {
-                result.readerTrapAt = position;
-                result.readerTrapAfterAudio = pastAudio;
-                if (! pastAudio && result.damage.isEmpty())
-                    result.damage = "its " + juce::String::fromUTF8 (reinterpret_cast<const char*> (header), 4) + " chunk " + trap;
+                // Nothing follows; the reader would wait for ever in a list of cue labels cut
+                // here, and take a sampler or cue chunk's size, up to 4 GB, as memory to fill.
+                result.chunksToHide.push_back (position);
                 return;
             }
-            const bool audio = std::memcmp (header, audioChunkName(), 4) == 0;
-            pastAudio = pastAudio || audio;
+            if (unsafeForTheReader (header, size, body))
+                result.chunksToHide.push_back (position);
             if (kind == Kind::wav)
             {
                 const auto length = audio && size == 0xffffffff && rf64DataSize > 0 ? rf64DataSize : size;
@@ -189,19 +193,24 @@ struct Walk
         }
     }
 
-    /** Why the framework's reader could not finish this chunk, as the end of a phrase; nullptr
-        when it can. Past the end of the file it would wait for ever in a list of cue labels, and
-        take a sampler or cue chunk's stated size, up to 4 GB, as the memory to read it into. */
-    const char* readerTrap (const juce::uint8* header, juce::int64 size, juce::int64 body)
+    /** The reader reads as many AIFF markers (MARK) or comments (COMT) as their chunk counts, up
+        to 65535 each time, wherever they end; it parses a WAV iXML or axml chunk as XML, whose
+        parser reads past the end of text that is not UTF-8. The chunk lies inside the file. */
+    bool unsafeForTheReader (const juce::uint8* header, juce::int64 size, juce::int64 body)
     {
-        const bool audio = std::memcmp (header, audioChunkName(), 4) == 0;
-        if (! audio && body + size + (size & 1) > fileSize)
-            return "runs past the end of the file";
-        if (kind == Kind::wav || (std::memcmp (header, "MARK", 4) != 0 && std::memcmp (header, "COMT", 4) != 0))
-            return nullptr;
+        if (kind == Kind::wav)
+        {
+            if (std::memcmp (header, "iXML", 4) != 0 && std::memcmp (header, "axml", 4) != 0)
+                return false;
+            if (size > kLargestTextChunk)
+                return true;
+            juce::HeapBlock<char> text ((size_t) size + 1, true);
+            return ! read (body, text, (int) size) || ! juce::CharPointer_UTF8::isValidString (text, (int) size);
+        }
+        if (std::memcmp (header, "MARK", 4) != 0 && std::memcmp (header, "COMT", 4) != 0)
+            return false;
         juce::uint8 count[2] {};
-        return ! read (body, count, 2) || 2 + number (count, 2) * kSmallestListEntry > size ? "counts more entries than it holds"
-                                                                                            : nullptr;
+        return ! read (body, count, 2) || 2 + number (count, 2) * kSmallestListEntry > size;
     }
 
     /** The samples start `offset` bytes after an SSND chunk's offset and block-size fields; an
@@ -246,6 +255,6 @@ ContainerHeader readContainerHeader (juce::InputStream& in)
     const auto size = walk.number (reinterpret_cast<const juce::uint8*> (start) + 4, 4);
     walk.promisedFileSize = startsWith (start, available, "RF64") ? -1 : size + 8;
     walk.run();
-    walk.findReaderTrap();
+    walk.findChunksToHide();
     return walk.result;
 }

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 /** What the chunk headers of a WAV (RIFF, RF64) or AIFF (FORM AIFF, AIFC) file promise, read
     up to the start of its audio chunk without trusting any size it states. The audio reader
     alone sees a file cut inside its header, or one with no audio chunk, as a whole file of
@@ -13,12 +15,12 @@ struct ContainerHeader
     juce::int64 promisedFrames = -1; // the frames the headers promise, when they say; else -1
     bool audioOutsideItsChunk = false; // the headers place the samples outside their chunk: none can be trusted
 
-    /** Where the first chunk starts that the framework's reader would not finish safely (one
-        but the audio chunk running past the file's end, an AIFF list of markers or comments
-        counting more than its chunk holds); -1 when there is none. The reader is shown the
-        file up to there. */
-    juce::int64 readerTrapAt = -1;
-    bool readerTrapAfterAudio = false; // that chunk comes after the whole audio chunk
+    /** Where the chunks start that the framework's reader would not finish safely (any but the
+        audio chunk running past the file's end, an AIFF list of markers or comments counting
+        more than its chunk holds, a WAV iXML or axml chunk that is no UTF-8 text); the reader
+        is shown them as chunks to skip. */
+    std::vector<juce::int64> chunksToHide;
+    juce::int64 audioStart = -1; // where the reader finds the samples: the last audio chunk's
 };
 
 ContainerHeader readContainerHeader (juce::InputStream& in);

@@ -1,5 +1,6 @@
 #include "renderer/InputFile.h"
 
+#include "renderer/ChunkHidingStream.h"
 #include "renderer/ContainerHeader.h"
 #include "renderer/OutputTarget.h"
 
@@ -126,8 +127,8 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
     InputFile input;
     const auto header = containerHeaderOf (file);
     std::unique_ptr<juce::InputStream> stream = file.createInputStream();
-    if (stream != nullptr && header.readerTrapAt >= 0)
-        stream = std::make_unique<juce::SubregionStream> (stream.release(), 0, header.readerTrapAt, true);
+    if (stream != nullptr && ! header.chunksToHide.empty())
+        stream = std::make_unique<ChunkHidingStream> (std::move (stream), header.chunksToHide);
     // By content, so a WAV named "take" or "take.audio" opens too.
     input.reader.reset (formats.createReaderFor (std::move (stream)));
 
@@ -162,18 +163,25 @@ std::variant<InputFile, juce::String> openInputFile (const juce::File& file)
     }
     else
     {
-        if (header.audioOutsideItsChunk || (header.readerTrapAt >= 0 && ! header.readerTrapAfterAudio))
+        if (header.audioOutsideItsChunk)
         {
             input.damage = header.damage;
             input.presentFrames = 0;
             return input;
         }
-        // Mapping the file would have the framework read every chunk again; a file shown to the
-        // reader only up to a chunk after its audio holds all of that audio.
-        if (header.readerTrapAt < 0)
+        if (header.chunksToHide.empty())
+        {
             for (int i = 0; i < formats.getNumKnownFormats(); ++i)
                 if (formats.getKnownFormat (i)->getFormatName() == formatName)
                     input.presentFrames = framesInDataBlock (*formats.getKnownFormat (i), file, input.promisedFrames);
+        }
+        else
+        {
+            // Mapping would have the framework read the hidden chunks: the frames that fit
+            // between the start of the samples and the end of the file.
+            const auto bytes = header.audioStart < 0 ? 0 : std::max<juce::int64> (0, file.getSize() - header.audioStart);
+            input.presentFrames = std::min (input.promisedFrames, bytes / (juce::int64) (frameBits / 8));
+        }
     }
 
     if (input.presentFrames == 0 && ! isFlac)

@@ -2,6 +2,7 @@
 // beyond any cast, state files that are no files, audio near the float maximum.
 #include "render/RenderTestSupport.h"
 
+#include "renderer/ContainerHeader.h"
 #include "renderer/InputFile.h"
 #include "renderer/SoundSettings.h"
 
@@ -196,18 +197,19 @@ INSTANTIATE_TEST_SUITE_P (
 // ---------------------------------------------------------------------------------------------
 // Chunks the framework's reader would not finish safely: its loop over a WAV list of cue labels
 // waits for ever at the end of a file cut inside it, it takes a sampler chunk's stated size as the
-// memory to read it into, and it reads every AIFF marker or comment a chunk counts, up to 65535,
-// wherever they lie. After the audio they are left out of the reader's view and the audio is
-// rendered whole; before it, the file is damaged.
+// memory to read it into, it reads every AIFF marker or comment a chunk counts, up to 65535,
+// wherever they lie, and its XML parser reads past iXML text that is not UTF-8. They are hidden
+// from the reader and the audio around them is read whole; a file cut before its audio is damaged.
 
 struct TrapCase
 {
     const char* name;
     const char* fixture;
-    bool beforeAudio;           // inserted before the audio chunk (and the file cut after it), or appended
+    bool beforeAudio;           // inserted before the audio chunk (and the file cut after it, if cut inside), or appended
     const char* id;
     juce::uint32 statedSize;    // the chunk's size field; more than its body when the file is cut inside it
     std::vector<juce::uint8> body;
+    bool hidden;                // kept from the framework's reader
     const char* says;           // the refusal, or nullptr when the audio renders whole
 };
 
@@ -249,12 +251,14 @@ class ReaderTrap : public RenderFolder, public ::testing::WithParamInterface<Tra
 {
 };
 
-TEST_P (ReaderTrap, IsKeptFromTheReader)
+TEST_P (ReaderTrap, IsHiddenFromTheReader)
 {
     const auto& c = GetParam();
     const auto data = withTrapChunk (c);
     const auto trapped = file ("trapped");
     ASSERT_TRUE (trapped.replaceWithData (data.getData(), data.getSize()));
+    juce::MemoryInputStream stream (data, false);
+    EXPECT_EQ (readContainerHeader (stream).chunksToHide.size(), c.hidden ? 1u : 0u);
 
     if (c.says != nullptr)
     {
@@ -280,14 +284,15 @@ TEST_P (ReaderTrap, IsKeptFromTheReader)
 INSTANTIATE_TEST_SUITE_P (
     Files, ReaderTrap,
     ::testing::Values (
-        TrapCase { "WavCueLabelsCutAfterTheAudio", "whole.wav", false, "LIST", 1000, { 'a', 'd', 't', 'l' }, nullptr },
-        TrapCase { "WavSamplerChunkOfFourGigabytesAfterTheAudio", "whole.wav", false, "smpl", 0xfffffff0, { 0, 0, 0, 0 }, nullptr },
-        TrapCase { "AiffCommentsCountedPastTheirChunk", "whole.aiff", false, "COMT", 2, { 0xff, 0xff }, nullptr },
-        TrapCase { "AiffMarkersCutAfterTheAudio", "whole.aiff", false, "MARK", 400, { 0, 3, 0, 1, 0, 0, 0, 0 }, nullptr },
-        TrapCase { "WavCueLabelsCutBeforeTheAudio", "whole.wav", true, "LIST", 1000, { 'a', 'd', 't', 'l' },
-                   "damaged: the file ends before its audio (data) chunk" },
-        TrapCase { "AiffMarkersCountedPastTheirChunkBeforeTheAudio", "whole.aiff", true, "MARK", 2, { 0xe2, 0xe2 },
-                   "damaged: its MARK chunk counts more entries than it holds" }),
+        TrapCase { "WavCueLabelsCutAfterTheAudio", "whole.wav", false, "LIST", 1000, { 'a', 'd', 't', 'l' }, true, nullptr },
+        TrapCase { "WavSamplerChunkOfFourGigabytesAfterTheAudio", "whole.wav", false, "smpl", 0xfffffff0, { 0, 0, 0, 0 }, true, nullptr },
+        TrapCase { "WavIxmlNotUtf8BeforeTheAudio", "whole.wav", true, "iXML", 6, { '<', 'a', '>', 0xfc, 0xff, 0x35 }, true, nullptr },
+        TrapCase { "WavIxmlOfUtf8TextIsLeftToTheReader", "whole.wav", true, "iXML", 8, { '<', 'a', '>', 0xc3, 0xa9, '<', '/', 'a' }, false, nullptr },
+        TrapCase { "AiffCommentsCountedPastTheirChunk", "whole.aiff", false, "COMT", 2, { 0xff, 0xff }, true, nullptr },
+        TrapCase { "AiffMarkersCutAfterTheAudio", "whole.aiff", false, "MARK", 400, { 0, 3, 0, 1, 0, 0, 0, 0 }, true, nullptr },
+        TrapCase { "AiffMarkersCountedPastTheirChunkBeforeTheAudio", "whole.aiff", true, "MARK", 2, { 0xe2, 0xe2 }, true, nullptr },
+        TrapCase { "WavCueLabelsCutBeforeTheAudio", "whole.wav", true, "LIST", 1000, { 'a', 'd', 't', 'l' }, true,
+                   "damaged: the file ends before its audio (data) chunk" }),
     [] (const auto& row) { return std::string (row.param.name); });
 
 // Sample widths the framework's readers do not copy are refused before any read: 30000-bit
