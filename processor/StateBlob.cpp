@@ -58,6 +58,10 @@ bool hasStateShape (std::string_view text, const std::string& root)
             return false;
         text = trimmed (text.substr (end + 2));
     }
+    // A saved state holds no processing instruction past its declaration, and the framework's
+    // parser loops for ever on text that follows one inside an element.
+    if (text.find ("<?") != std::string_view::npos)
+        return false;
     const auto opening = "<" + root;
     if (! startsWithNoCase (text, opening) || text.size() == opening.size())
         return false;

@@ -54,6 +54,8 @@ const BadText kRefusedTexts[] = {
     { "declaration never closed", "<?xml version=\"1.0\" <ZestboxParams></ZestboxParams>" },
     { "root is a prefix", "<ZestboxParamsX></ZestboxParamsX>" },
     { "text before the root", "junk <ZestboxParams></ZestboxParams>" },
+    // The framework's parser once looped for ever on text after a processing instruction.
+    { "processing instruction inside the root", paramsDocument ("<?x?>9<PARAM id=\"drive\" value=\"3\"/>") },
 };
 
 void PrintTo (const BadText& c, std::ostream* os) { *os << c.name; }
