@@ -5,9 +5,9 @@
 #include <vector>
 
 /** What the chunk headers of a WAV (RIFF, RF64) or AIFF (FORM AIFF, AIFC) file promise, read
-    up to the start of its audio chunk without trusting any size it states. The audio reader
-    alone sees a file cut inside its header, or one with no audio chunk, as a whole file of
-    no frames; these headers tell the two apart. */
+    without trusting any size they state. The audio reader alone sees a file cut inside its
+    header, or one with no audio chunk, as a whole file of no frames; these headers tell the two
+    apart, and name the chunks the reader must not be shown as they are. */
 struct ContainerHeader
 {
     bool recognised = false;         // the file starts as a WAV or AIFF file does
@@ -20,7 +20,7 @@ struct ContainerHeader
         more than its chunk holds, a WAV iXML or axml chunk that is no UTF-8 text); the reader
         is shown them as chunks to skip. */
     std::vector<juce::int64> chunksToHide;
-    juce::int64 audioStart = -1; // where the reader finds the samples: the last audio chunk's
+    juce::int64 audioStart = -1; // where the reader finds the samples (in the last audio chunk); -1 without one
 };
 
 ContainerHeader readContainerHeader (juce::InputStream& in);
