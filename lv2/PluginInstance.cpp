@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "lv2/LegacyState.h"
+#include "processor/StateBlob.h"
 
 namespace zestbox_lv2
 {
@@ -67,7 +68,8 @@ std::vector<float> portValuesOf (const juce::String& text, juce::AudioProcessor&
         const auto value = pair.fromFirstOccurrenceOf ("=", false, false);
         for (int i = 0; i < parameters.size(); ++i)
             if (auto* parameter = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[i]))
-                if (parameter->paramID == symbol && value.containsOnly ("0123456789.-+eE") && value.isNotEmpty())
+                if (parameter->paramID == symbol && value.containsOnly ("0123456789.-+eE") && value.isNotEmpty()
+                    && ! hasOverlongExponent (value))
                     values[(size_t) i] = value.getFloatValue();
     }
     return values;

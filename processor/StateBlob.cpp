@@ -141,6 +141,26 @@ bool isValidUtf8 (const char* text, size_t numBytes) noexcept
     return true;
 }
 
+bool hasOverlongExponent (const juce::String& number)
+{
+    constexpr int kLongestExponent = 6;
+    for (auto p = number.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (c != 'e' && c != 'E')
+            continue;
+        if (*p == '+' || *p == '-')
+            ++p;
+        while (*p == '0')
+            ++p;
+        int digits = 0;
+        for (; p.isDigit(); ++p)
+            if (++digits > kLongestExponent)
+                return true;
+    }
+    return false;
+}
+
 std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBytes, const juce::String& rootTag)
 {
     const auto text = textOfBlob (data, sizeInBytes);

@@ -17,6 +17,11 @@ std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBy
 /** Far beyond any real state (a few kilobytes), small enough to parse at once. */
 constexpr int kLargestStateText = 1 << 20;
 
+/** True when the text holds an exponent of more than six digits past its leading zeros. The
+    framework's number parser sums exponent digits in an int without a check, so ten or more
+    overflow it; no double needs more than three, so such text is no number anyone saved. */
+bool hasOverlongExponent (const juce::String& number);
+
 /** True when the bytes are well-formed UTF-8: no stray or missing continuation bytes, no
     overlong forms, no surrogates, nothing beyond U+10FFFF. */
 bool isValidUtf8 (const char* text, size_t numBytes) noexcept;

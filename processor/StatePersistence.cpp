@@ -6,13 +6,19 @@
 namespace
 {
 /** A "value" that reads as NaN would slip through clamping and poison the parameter and then
-    the audio, and an infinite one would be saved again as it was read; either is dropped so the
-    parameter takes its default, as when missing. */
+    the audio, and an infinite one would be saved again as it was read; one whose exponent would
+    overflow the framework's parser is no number either. Each is dropped so the parameter takes
+    its default, as when missing. */
 void dropNonNumericValues (juce::XmlElement& root)
 {
     for (auto* child : root.getChildIterator())
-        if (child->hasAttribute ("value") && ! std::isfinite (child->getStringAttribute ("value").getDoubleValue()))
+    {
+        if (! child->hasAttribute ("value"))
+            continue;
+        const auto text = child->getStringAttribute ("value");
+        if (hasOverlongExponent (text) || ! std::isfinite (text.getDoubleValue()))
             child->removeAttribute ("value");
+    }
 }
 
 /** Left alone, the framework resets a parameter that the loaded state does not name to its

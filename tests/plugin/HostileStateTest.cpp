@@ -128,7 +128,8 @@ TEST (StateText, ARepeatedAttributeIsReadAsTheOneValueThatIsSavedAgain)
 
 TEST (StateText, NonFiniteValuesNeverReachASavedState)
 {
-    for (const auto* value : { "1e999", "-1e999", "inf", "nan" })
+    // The last two overflow the exponent of the framework's number parser.
+    for (const auto* value : { "1e999", "-1e999", "inf", "nan", "1e9000100730", "-2E-00000000031415926535" })
     {
         ZestboxAudioProcessor processor;
         setRealValue (processor, "drive", 3.0f);
@@ -141,6 +142,16 @@ TEST (StateText, NonFiniteValuesNeverReachASavedState)
         for (auto* child : xml->getChildIterator())
             EXPECT_TRUE (std::isfinite (child->getDoubleAttribute ("value"))) << value << ": " << child->toString();
     }
+}
+
+TEST (StateText, OverlongExponentTable)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "7.5", false },          { "1e-05", false },        { "-1.5E+308", false },   { "1e0000000000308", false },
+        { "1e999999", false },     { "1e1000000", true },     { "2E-1234567", true },   { "1e9000100730", true },
+    };
+    for (const auto& [text, overlong] : cases)
+        EXPECT_EQ (hasOverlongExponent (text), overlong) << text;
 }
 
 TEST (StateText, TheSmallestOverReadingBlobIsKeptAsAFixture)
