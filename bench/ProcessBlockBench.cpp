@@ -120,21 +120,21 @@ void ownOversamplerHalfBench (benchmark::State& state, bool up)
 // (3) paths use them (the framework's and our own), and our oversampler's two halves.
 bool registerChainBenchmarks()
 {
+    struct Chain
+    {
+        std::string prefix;
+        bool multiband;
+        int blockSize;
+    };
+    const Chain chains[] = { { "SingleBand/", false, kBenchBlockSize },
+                             { "Multiband/", true, kBenchBlockSize },
+                             { kSmallBlockPrefix, false, kSmallBlockSize } };
     for (int sauce = 0; sauce < sauce::kNumSauces; ++sauce)
         for (int circuit = 0; circuit < sauce::kCircuitsPerSauce; ++circuit)
-            for (const bool multiband : { false, true })
-            {
-                const std::string name = (multiband ? "Multiband/" : "SingleBand/") + sauceCircuitName (sauce, circuit);
-                benchmark::RegisterBenchmark (name.c_str(), processBlockBench, multiband, sauce, circuit, kBenchBlockSize)
+            for (const auto& chain : chains)
+                benchmark::RegisterBenchmark ((chain.prefix + sauceCircuitName (sauce, circuit)).c_str(), processBlockBench,
+                                              chain.multiband, sauce, circuit, chain.blockSize)
                     ->Unit (benchmark::kMicrosecond);
-            }
-    for (int sauce = 0; sauce < sauce::kNumSauces; ++sauce)
-        for (int circuit = 0; circuit < sauce::kCircuitsPerSauce; ++circuit)
-        {
-            const std::string name = kSmallBlockPrefix + sauceCircuitName (sauce, circuit);
-            benchmark::RegisterBenchmark (name.c_str(), processBlockBench, false, sauce, circuit, kSmallBlockSize)
-                ->Unit (benchmark::kMicrosecond);
-        }
     benchmark::RegisterBenchmark (kOversamplersSingleBand, oversamplersOnlyBench, 1)->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark (kOversamplersMultiband, oversamplersOnlyBench, 3)->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark ("Oversamplers/own-x1", ownOversamplersOnlyBench, 1)->Unit (benchmark::kMicrosecond);

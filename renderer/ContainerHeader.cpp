@@ -83,34 +83,10 @@ struct Walk
             if (! readChunk (id, size, body))
                 return;
             if (id == audioChunkName())
-            {
-                if (kind == Kind::aiff && result.damage.isEmpty())
-                    checkLaterSoundChunks (body + size + (size & 1), chunks);
                 return;
-            }
             position = body + size + (size & 1);
         }
         result.damage = "it has no audio chunk among its first " + juce::String (kMostChunksBeforeAudio) + " chunks";
-    }
-
-    /** The AIFF reader takes the last SSND chunk of a file: one after the first must place its
-        samples inside it too. What follows the first is otherwise not judged: a file cut there
-        is measured by its audio. */
-    void checkLaterSoundChunks (juce::int64 position, int chunks)
-    {
-        for (; chunks < kMostChunksBeforeAudio; ++chunks)
-        {
-            juce::uint8 header[8];
-            juce::uint8 offset[4];
-            if (! read (position, header, 8))
-                return;
-            const auto size = number (header + 4, 4);
-            if (std::memcmp (header, "SSND", 4) == 0 && read (position + 8, offset, 4))
-                judgeSoundOffset (number (offset, 4), size);
-            if (result.audioOutsideItsChunk)
-                return;
-            position += 8 + size + (size & 1);
-        }
     }
 
     /** How many bytes of the chunk's fields are read: those that say where and how long the
@@ -154,7 +130,8 @@ struct Walk
     }
 
     /** Walks every chunk as the framework's reader steps through them, noting the ones to hide
-        from it and where its samples start. */
+        from it and where its samples start. The AIFF reader takes the last SSND chunk of a
+        file, so every one must place its samples inside it. */
     void findChunksToHide()
     {
         juce::int64 position = 12;
@@ -170,7 +147,11 @@ struct Walk
             if (audio && kind == Kind::wav)
                 result.audioStart = body;
             else if (audio && read (body, offset, 4))
+            {
                 result.audioStart = body + 8 + number (offset, 4);
+                if (result.damage.isEmpty())
+                    judgeSoundOffset (number (offset, 4), size);
+            }
             if (! audio && body + size + (size & 1) > fileSize)
             {
                 // Nothing follows; the reader would wait for ever in a list of cue labels cut
