@@ -79,7 +79,10 @@ void ownOversamplersOnlyBench (benchmark::State& state, int count)
 {
     std::vector<sauce::PolyphaseOversampler> oversamplers ((size_t) count);
     for (auto& oversampler : oversamplers)
+    {
+        oversampler.useSimdLevel (benchSimdLevel());
         oversampler.prepare (designHalfBandStages (ZestboxAudioProcessor::kOversamplingStages), kBenchBlockSize);
+    }
 
     juce::AudioBuffer<float> buffer (kBenchChannels, kBenchBlockSize);
     fillWithMusic (buffer, 0);
@@ -100,6 +103,7 @@ void ownOversamplersOnlyBench (benchmark::State& state, int count)
 void ownOversamplerHalfBench (benchmark::State& state, bool up)
 {
     sauce::PolyphaseOversampler oversampler;
+    oversampler.useSimdLevel (benchSimdLevel());
     oversampler.prepare (designHalfBandStages (ZestboxAudioProcessor::kOversamplingStages), kBenchBlockSize);
     juce::AudioBuffer<float> buffer (kBenchChannels, kBenchBlockSize);
     fillWithMusic (buffer, 0);

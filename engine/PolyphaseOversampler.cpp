@@ -1,7 +1,6 @@
 #include "engine/PolyphaseOversampler.h"
 
 #include <cstddef>
-#include <type_traits>
 
 namespace sauce
 {
@@ -100,69 +99,9 @@ PolyphaseOversampler::Lanes PolyphaseOversampler::AllpassCascade::process(Lanes 
     return input;
 }
 
-/** A cascade of a known length, kept in registers for a whole block. */
-template <int numFilters>
-struct PolyphaseOversampler::FixedCascade
-{
-    Lanes alpha[numFilters];
-    Lanes state[numFilters];
-    LaneMask lastActive;
-
-    explicit FixedCascade(const AllpassCascade& c) noexcept : lastActive(c.active[numFilters - 1])
-    {
-        for (int n = 0; n < numFilters; ++n)
-        {
-            alpha[n] = c.alpha[std::size_t(n)];
-            state[n] = c.state[std::size_t(n)];
-        }
-    }
-
-    void storeTo(AllpassCascade& c) const noexcept
-    {
-        for (int n = 0; n < numFilters; ++n)
-            c.state[std::size_t(n)] = state[n];
-    }
-
-    Lanes process(Lanes input) noexcept
-    {
-#pragma GCC unroll 16
-        for (int n = 0; n < numFilters; ++n)
-        {
-            const Lanes output = alpha[n] * input + state[n];
-            state[n] = input - alpha[n] * output;
-            input = n + 1 < numFilters ? output : (lastActive ? output : input);
-        }
-        return input;
-    }
-};
-
-/** Runs body with the cascade as a FixedCascade of its length (the usual case), else as it is. */
-template <typename Body>
-void PolyphaseOversampler::withFixedCascade(AllpassCascade& cascade, Body&& body) noexcept
-{
-    auto fixed = [&](auto length) {
-        FixedCascade<decltype(length)::value> f(cascade);
-        body(f);
-        f.storeTo(cascade);
-        cascade.snapToZero();
-    };
-    switch (cascade.alpha.size())
-    {
-        case 1: return fixed(std::integral_constant<int, 1> {});
-        case 2: return fixed(std::integral_constant<int, 2> {});
-        case 3: return fixed(std::integral_constant<int, 3> {});
-        case 4: return fixed(std::integral_constant<int, 4> {});
-        case 5: return fixed(std::integral_constant<int, 5> {});
-        case 6: return fixed(std::integral_constant<int, 6> {});
-        case 7: return fixed(std::integral_constant<int, 7> {});
-        case 8: return fixed(std::integral_constant<int, 8> {});
-        default: body(cascade); cascade.snapToZero();
-    }
-}
-
 /** Both paths filter the same input; the direct path gives the even output, the delayed the odd. */
-template <typename Cascade, typename Source, typename Sink>
-void PolyphaseOversampler::upStage(Cascade& cascade, Source in, Sink out, int count) noexcept
+template <typename Source, typename Sink>
+void PolyphaseOversampler::upStage(AllpassCascade& cascade, Source in, Sink out, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
     {
@@ -175,8 +114,8 @@ void PolyphaseOversampler::upStage(Cascade& cascade, Source in, Sink out, int co
 
 /** The even input goes through the direct path, the odd through the delayed one; the output is
     the mean of the direct path's output and the delayed path's previous one. */
-template <typename Cascade, typename Source, typename Sink>
-void PolyphaseOversampler::downStage(Cascade& cascade, std::array<float, 2>& delay, Source in, Sink out,
+template <typename Source, typename Sink>
+void PolyphaseOversampler::downStage(AllpassCascade& cascade, std::array<float, 2>& delay, Source in, Sink out,
                                      int count) noexcept
 {
     float delayLeft = delay[0], delayRight = delay[1];
@@ -189,6 +128,30 @@ void PolyphaseOversampler::downStage(Cascade& cascade, std::array<float, 2>& del
         delayRight = y[3];
     }
     delay = { delayLeft, delayRight };
+}
+
+bool PolyphaseOversampler::fusedStagesMatch(const std::array<int, 4>& lengths, bool up) const noexcept
+{
+    if (stages.size() != lengths.size())
+        return false;
+    for (std::size_t s = 0; s < stages.size(); ++s)
+        if ((up ? stages[s].up : stages[s].down).alpha.size() != std::size_t(lengths[s]))
+            return false;
+    return true;
+}
+
+FusedPass PolyphaseOversampler::fusedPass(bool up, int numSamples) noexcept
+{
+    FusedPass pass {};
+    for (std::size_t s = 0; s < stages.size(); ++s)
+    {
+        pass.cascades[s] = (up ? stages[s].up : stages[s].down).lanes();
+        pass.downDelays[s] = &stages[s].downDelay;
+    }
+    pass.top[0] = topChannels[0];
+    pass.top[1] = topChannels[1];
+    pass.numSamples = numSamples;
+    return pass;
 }
 
 void PolyphaseOversampler::prepare(const std::vector<StageCoefficients>& coefficients, int maxBlockSize)
@@ -208,6 +171,8 @@ void PolyphaseOversampler::prepare(const std::vector<StageCoefficients>& coeffic
         top[c].assign(length, 0.0f);
         topChannels[c] = top[c].data();
     }
+    fusedUp = fusedStagesMatch(kFusedUpLengths, true);
+    fusedDown = fusedStagesMatch(kFusedDownLengths, false);
     reset();
 }
 
@@ -223,6 +188,16 @@ void PolyphaseOversampler::reset() noexcept
 
 float* const* PolyphaseOversampler::processUp(const float* const* input, int numChannels, int numSamples) noexcept
 {
+    if (fusedUp)
+    {
+        FusedPass pass = fusedPass(true, numSamples);
+        pass.baseIn[0] = input[0];
+        pass.baseIn[1] = numChannels > 1 ? input[1] : nullptr;
+        kernels->up(pass);
+        for (auto& stage : stages)
+            stage.up.snapToZero();
+        return topChannels.data();
+    }
     const std::size_t last = stages.size() - 1;
     const PlanarSource planarIn { input[0], numChannels > 1 ? input[1] : nullptr };
     const PlanarSink topOut { topChannels[0], topChannels[1] };
@@ -232,22 +207,32 @@ float* const* PolyphaseOversampler::processUp(const float* const* input, int num
         auto& stage = stages[s];
         const InterleavedSource interleavedIn { s > 0 ? stages[s - 1].interleaved.data() : nullptr };
         const InterleavedSink interleavedOut { stage.interleaved.data() };
-        withFixedCascade(stage.up, [&](auto& cascade) {
-            if (s == 0 && s == last)
-                upStage(cascade, planarIn, topOut, count);
-            else if (s == 0)
-                upStage(cascade, planarIn, interleavedOut, count);
-            else if (s == last)
-                upStage(cascade, interleavedIn, topOut, count);
-            else
-                upStage(cascade, interleavedIn, interleavedOut, count);
-        });
+        auto& cascade = stage.up;
+        if (s == 0 && s == last)
+            upStage(cascade, planarIn, topOut, count);
+        else if (s == 0)
+            upStage(cascade, planarIn, interleavedOut, count);
+        else if (s == last)
+            upStage(cascade, interleavedIn, topOut, count);
+        else
+            upStage(cascade, interleavedIn, interleavedOut, count);
+        cascade.snapToZero();
     }
     return topChannels.data();
 }
 
 void PolyphaseOversampler::processDown(float* const* output, int numChannels, int numSamples) noexcept
 {
+    if (fusedDown)
+    {
+        FusedPass pass = fusedPass(false, numSamples);
+        pass.baseOut[0] = output[0];
+        pass.baseOut[1] = numChannels > 1 ? output[1] : nullptr;
+        kernels->down(pass);
+        for (auto& stage : stages)
+            stage.down.snapToZero();
+        return;
+    }
     const std::size_t last = stages.size() - 1;
     const PlanarSource topIn { topChannels[0], topChannels[1] };
     const PlanarSink planarOut { output[0], numChannels > 1 ? output[1] : nullptr };
@@ -258,16 +243,16 @@ void PolyphaseOversampler::processDown(float* const* output, int numChannels, in
         // Each stage writes the rate below into the buffer the up stage below filled.
         const InterleavedSource interleavedIn { stage.interleaved.data() };
         const InterleavedSink interleavedOut { s > 0 ? stages[s - 1].interleaved.data() : nullptr };
-        withFixedCascade(stage.down, [&](auto& cascade) {
-            if (s == last && s == 0)
-                downStage(cascade, stage.downDelay, topIn, planarOut, count);
-            else if (s == last)
-                downStage(cascade, stage.downDelay, topIn, interleavedOut, count);
-            else if (s == 0)
-                downStage(cascade, stage.downDelay, interleavedIn, planarOut, count);
-            else
-                downStage(cascade, stage.downDelay, interleavedIn, interleavedOut, count);
-        });
+        auto& cascade = stage.down;
+        if (s == last && s == 0)
+            downStage(cascade, stage.downDelay, topIn, planarOut, count);
+        else if (s == last)
+            downStage(cascade, stage.downDelay, topIn, interleavedOut, count);
+        else if (s == 0)
+            downStage(cascade, stage.downDelay, interleavedIn, planarOut, count);
+        else
+            downStage(cascade, stage.downDelay, interleavedIn, interleavedOut, count);
+        cascade.snapToZero();
     }
 }
 

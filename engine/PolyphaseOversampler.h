@@ -5,7 +5,11 @@
 // and runs the same float operations in the same order, so it gives the same numbers: but both
 // channels and both paths run together in the four lanes of one vector register, and the
 // intermediate rates are kept interleaved (left, right) so each step is one load or one store.
+// The framework's maximum-quality design runs through the fused passes of PolyphaseKernels.h
+// instead, which give the same numbers faster.
 // Plain C++ with GCC vector extensions: no JUCE here; the coefficients are given.
+
+#include "engine/PolyphaseKernels.h"
 
 #include <array>
 #include <vector>
@@ -30,6 +34,11 @@ public:
 
     int getFactor() const noexcept { return 1 << int(stages.size()); }
 
+    /** Chooses the instruction-set build of the fused passes (the best one the processor runs
+        at or below level); a new oversampler uses the best one. The numbers are the same. */
+    void useSimdLevel(SimdLevel level) noexcept { kernels = &polyphaseKernels(level); }
+    const char* kernelsName() const noexcept { return kernels->name; }
+
     /** Upsamples one or two channels of numSamples (at most the prepared size). Returns the two
         channels at the oversampled rate (the second is unused for mono), to be shaped in place. */
     float* const* processUp(const float* const* input, int numChannels, int numSamples) noexcept;
@@ -37,9 +46,8 @@ public:
     /** Downsamples what processUp returned (shaped in place) into one or two channels. */
     void processDown(float* const* output, int numChannels, int numSamples) noexcept;
 
-    /** Four float lanes: left direct, right direct, left delayed, right delayed. */
-    using Lanes = float __attribute__((vector_size(16)));
-    using LaneMask = int __attribute__((vector_size(16)));
+    using Lanes = PolyphaseLanes;
+    using LaneMask = PolyphaseLaneMask;
 
 private:
     /** The all-pass cascade of both paths, lane by lane. A path with one filter fewer passes its
@@ -54,17 +62,17 @@ private:
         void clear() noexcept;
         void snapToZero() noexcept;
         Lanes process(Lanes input) noexcept;
+        CascadeLanes lanes() noexcept { return { alpha.data(), state.data(), active.back() }; }
     };
 
-    template <int numFilters>
-    struct FixedCascade;
-    template <typename Body>
-    static void withFixedCascade(AllpassCascade& cascade, Body&& body) noexcept;
+    /** The stages as the fused passes take them, if their cascades have the lengths given. */
+    bool fusedStagesMatch(const std::array<int, 4>& lengths, bool up) const noexcept;
+    FusedPass fusedPass(bool up, int numSamples) noexcept;
 
-    template <typename Cascade, typename Source, typename Sink>
-    static void upStage(Cascade& cascade, Source in, Sink out, int count) noexcept;
-    template <typename Cascade, typename Source, typename Sink>
-    static void downStage(Cascade& cascade, std::array<float, 2>& delay, Source in, Sink out, int count) noexcept;
+    template <typename Source, typename Sink>
+    static void upStage(AllpassCascade& cascade, Source in, Sink out, int count) noexcept;
+    template <typename Source, typename Sink>
+    static void downStage(AllpassCascade& cascade, std::array<float, 2>& delay, Source in, Sink out, int count) noexcept;
 
     struct Stage
     {
@@ -75,6 +83,8 @@ private:
     };
 
     std::vector<Stage> stages;
+    bool fusedUp = false, fusedDown = false;
+    const PolyphaseKernels* kernels = &polyphaseKernels(bestSimdLevel());
     std::array<std::vector<float>, 2> top; // the highest rate, one vector per channel
     std::array<float*, 2> topChannels {};
 };

@@ -85,8 +85,11 @@ void ZestboxAudioProcessor::syncBandsFromSingle()
 void ZestboxAudioProcessor::useSimdLevel (sauce::SimdLevel level) noexcept
 {
     singleCore.useSimdLevel (level);
+    singleOversampler->useSimdLevel (level);
     for (auto& core : bandCores)
         core.useSimdLevel (level);
+    for (auto& oversampler : bandOversamplers)
+        oversampler->useSimdLevel (level);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

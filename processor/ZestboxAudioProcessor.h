@@ -63,8 +63,9 @@ public:
     std::vector<std::pair<juce::RangedAudioParameter*, float>> writeFactoryPreset (int sauce, int preset);
     /** Copies the single-band sauce, circuit and six controls into all three bands. */
     void syncBandsFromSingle();
-    /** Runs every path's shaping with one instruction-set build, for benchmarks and checks; an
-        unsupported level takes the baseline. A new processor uses the best the machine has. */
+    /** Runs every path's shaping and oversampling with one instruction-set build, for benchmarks
+        and checks; an unsupported level takes the baseline. A new processor uses the best the
+        machine has. */
     void useSimdLevel (sauce::SimdLevel level) noexcept;
 
     static const char* const kMix;

@@ -1,53 +1,61 @@
 // Our two-channel vector oversampler against the framework's polyphase IIR oversampler that it
-// replaces: the same coefficients and the same float operations must give the same numbers.
+// replaces: the same coefficients and the same float operations must give the same numbers, in
+// every instruction-set build of the fused four-stage passes and on the stage-by-stage path that
+// other designs take.
 
 #include "engine/PolyphaseOversampler.h"
 #include "processor/HalfBandDesign.h"
+#include "engine/SimdLevels.h"
 
 #include <juce_dsp/juce_dsp.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <ostream>
 
 namespace
 {
 constexpr int kMaxBlock = 512;
-constexpr int kStages = 4;
 constexpr float kMaxDifference = 1.0e-6f;
 
-struct ChannelCase
+struct OversamplerCase
 {
     const char* name;
     int channels;
+    int stages; // 4: the fused passes; fewer: stage by stage
+    sauce::SimdLevel level;
 };
 
-std::ostream& operator<< (std::ostream& out, const ChannelCase& c) { return out << c.name; }
+std::ostream& operator<< (std::ostream& out, const OversamplerCase& c) { return out << c.name; }
 
-class PolyphaseOversamplerTest : public ::testing::TestWithParam<ChannelCase>
+/** Music-like input with loud and near-silent stretches (the filters' snap to zero). */
+void fillWithMusic (juce::AudioBuffer<float>& buffer, int start)
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const double t = start + i;
+            const double level = ((start + i) / 3000) % 3 == 2 ? 1.0e-9 : 0.8;
+            buffer.setSample (c, i, (float) (level * (std::sin (0.031 * t + c) + 0.3 * std::sin (0.9 * t))));
+        }
+}
+
+class PolyphaseOversamplerTest : public ::testing::TestWithParam<OversamplerCase>
 {
 protected:
     void SetUp() override
     {
-        ours.prepare (designHalfBandStages (kStages), kMaxBlock);
-        theirs.initProcessing (kMaxBlock);
-    }
-
-    /** Music-like input with loud and near-silent stretches (the filters' snap to zero). */
-    void fill (juce::AudioBuffer<float>& buffer, int start)
-    {
-        for (int c = 0; c < buffer.getNumChannels(); ++c)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-            {
-                const double t = start + i;
-                const double level = ((start + i) / 3000) % 3 == 2 ? 1.0e-9 : 0.8;
-                buffer.setSample (c, i, (float) (level * (std::sin (0.031 * t + c) + 0.3 * std::sin (0.9 * t))));
-            }
+        SKIP_UNLESS_SUPPORTED (GetParam().level);
+        ours.useSimdLevel (GetParam().level);
+        ours.prepare (designHalfBandStages (GetParam().stages), kMaxBlock);
+        theirs = std::make_unique<juce::dsp::Oversampling<float>> (
+            2, GetParam().stages, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+        theirs->initProcessing (kMaxBlock);
     }
 
     sauce::PolyphaseOversampler ours;
-    juce::dsp::Oversampling<float> theirs { 2, kStages, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
-                                            true, false };
+    std::unique_ptr<juce::dsp::Oversampling<float>> theirs;
 };
 
 TEST_P (PolyphaseOversamplerTest, MatchesTheFrameworkUpAndRoundTrip)
@@ -61,15 +69,15 @@ TEST_P (PolyphaseOversamplerTest, MatchesTheFrameworkUpAndRoundTrip)
         if (block == 100)
         {
             ours.reset();
-            theirs.reset();
+            theirs->reset();
         }
         juce::AudioBuffer<float> a (channels, size), b (channels, size);
-        fill (a, start);
+        fillWithMusic (a, start);
         b.makeCopyOf (a);
         start += size;
 
         juce::dsp::AudioBlock<float> theirBlock (b);
-        auto theirUp = theirs.processSamplesUp (theirBlock);
+        auto theirUp = theirs->processSamplesUp (theirBlock);
         auto* const* ourUp = ours.processUp (a.getArrayOfReadPointers(), channels, size);
         const int upLength = size * ours.getFactor();
         ASSERT_EQ ((size_t) upLength, theirUp.getNumSamples());
@@ -82,7 +90,7 @@ TEST_P (PolyphaseOversamplerTest, MatchesTheFrameworkUpAndRoundTrip)
             }
 
         ours.processDown (a.getArrayOfWritePointers(), channels, size);
-        theirs.processSamplesDown (theirBlock);
+        theirs->processSamplesDown (theirBlock);
         for (int c = 0; c < channels; ++c)
             for (int i = 0; i < size; ++i)
                 largestDown = std::max (largestDown, std::fabs (a.getSample (c, i) - b.getSample (c, i)));
@@ -112,7 +120,7 @@ TEST_P (PolyphaseOversamplerTest, FallsToExactZeroSoonAfterSilence)
 
     for (int b = 0; b < 4; ++b)
     {
-        fill (block, b * kMaxBlock);
+        fillWithMusic (block, b * kMaxBlock);
         roundTrip();
     }
     for (int b = 0; b <= silentBlocks; ++b)
@@ -124,7 +132,53 @@ TEST_P (PolyphaseOversamplerTest, FallsToExactZeroSoonAfterSilence)
     EXPECT_EQ (block.getMagnitude (0, kMaxBlock), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P (Channels, PolyphaseOversamplerTest,
-                          ::testing::Values (ChannelCase { "stereo", 2 }, ChannelCase { "mono", 1 }),
+using sauce::SimdLevel;
+INSTANTIATE_TEST_SUITE_P (Designs, PolyphaseOversamplerTest,
+                          ::testing::Values (OversamplerCase { "stereo_baseline", 2, 4, SimdLevel::baseline },
+                                             OversamplerCase { "stereo_avx2", 2, 4, SimdLevel::avx2 },
+                                             OversamplerCase { "stereo_avx512", 2, 4, SimdLevel::avx512 },
+                                             OversamplerCase { "mono_baseline", 1, 4, SimdLevel::baseline },
+                                             OversamplerCase { "mono_avx512", 1, 4, SimdLevel::avx512 },
+                                             OversamplerCase { "stereo_3_stages_by_stage", 2, 3, SimdLevel::avx512 },
+                                             OversamplerCase { "mono_2_stages_by_stage", 1, 2, SimdLevel::baseline }),
                           [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
+
+TEST (PolyphaseOversamplerBuilds, EveryBuildGivesTheBaselinesBits)
+{
+    // Each block length exercises a different split of the fused passes' work.
+    sauce::PolyphaseOversampler baseline;
+    baseline.useSimdLevel (SimdLevel::baseline);
+    baseline.prepare (designHalfBandStages (4), kMaxBlock);
+    for (const auto level : { SimdLevel::avx2, SimdLevel::avx512 })
+    {
+        if (! sauce::isSimdLevelSupported (level))
+            continue;
+        sauce::PolyphaseOversampler other;
+        other.useSimdLevel (level);
+        other.prepare (designHalfBandStages (4), kMaxBlock);
+        baseline.reset();
+        ASSERT_STRNE (other.kernelsName(), baseline.kernelsName());
+        int start = 0;
+        for (int block = 0, size = 3; block < 60; ++block, size = size * 5 % kMaxBlock + 1)
+        {
+            juce::AudioBuffer<float> a (2, size), b (2, size);
+            fillWithMusic (a, start);
+            b.makeCopyOf (a);
+            start += size;
+            auto* const* upA = baseline.processUp (a.getArrayOfReadPointers(), 2, size);
+            auto* const* upB = other.processUp (b.getArrayOfReadPointers(), 2, size);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < size * 16; ++i)
+                {
+                    ASSERT_EQ (upA[c][i], upB[c][i]) << other.kernelsName() << " up, channel " << c << " sample " << i;
+                    upA[c][i] = upB[c][i] = std::tanh (3.0f * upA[c][i]);
+                }
+            baseline.processDown (a.getArrayOfWritePointers(), 2, size);
+            other.processDown (b.getArrayOfWritePointers(), 2, size);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < size; ++i)
+                    ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << other.kernelsName() << " down, sample " << i;
+        }
+    }
+}
 } // namespace
