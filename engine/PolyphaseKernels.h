@@ -40,9 +40,9 @@ struct FusedPass
 {
     std::array<CascadeLanes, 4> cascades;
     std::array<std::array<float, 2>*, 4> downDelays; // down only: each stage's delayed-path output
-    const float* baseIn[2];                          // up only
-    float* baseOut[2];                               // down only
-    float* top[2];
+    std::array<const float*, 2> baseIn;              // up only
+    std::array<float*, 2> baseOut;                   // down only
+    std::array<float*, 2> top;
     int numSamples;
 };
 

@@ -140,7 +140,8 @@ bool PolyphaseOversampler::fusedStagesMatch(const std::array<int, 4>& lengths, b
     return true;
 }
 
-FusedPass PolyphaseOversampler::fusedPass(bool up, int numSamples) noexcept
+void PolyphaseOversampler::runFused(bool up, std::array<const float*, 2> baseIn, std::array<float*, 2> baseOut,
+                                    int numSamples) noexcept
 {
     FusedPass pass {};
     for (std::size_t s = 0; s < stages.size(); ++s)
@@ -148,10 +149,14 @@ FusedPass PolyphaseOversampler::fusedPass(bool up, int numSamples) noexcept
         pass.cascades[s] = (up ? stages[s].up : stages[s].down).lanes();
         pass.downDelays[s] = &stages[s].downDelay;
     }
-    pass.top[0] = topChannels[0];
-    pass.top[1] = topChannels[1];
+    pass.baseIn = baseIn;
+    pass.baseOut = baseOut;
+    pass.top = topChannels;
     pass.numSamples = numSamples;
-    return pass;
+    (up ? kernels->up : kernels->down)(pass);
+    // As the framework does after every block; see snapped().
+    for (auto& stage : stages)
+        (up ? stage.up : stage.down).snapToZero();
 }
 
 void PolyphaseOversampler::prepare(const std::vector<StageCoefficients>& coefficients, int maxBlockSize)
@@ -190,12 +195,7 @@ float* const* PolyphaseOversampler::processUp(const float* const* input, int num
 {
     if (fusedUp)
     {
-        FusedPass pass = fusedPass(true, numSamples);
-        pass.baseIn[0] = input[0];
-        pass.baseIn[1] = numChannels > 1 ? input[1] : nullptr;
-        kernels->up(pass);
-        for (auto& stage : stages)
-            stage.up.snapToZero();
+        runFused(true, { input[0], numChannels > 1 ? input[1] : nullptr }, {}, numSamples);
         return topChannels.data();
     }
     const std::size_t last = stages.size() - 1;
@@ -224,15 +224,7 @@ float* const* PolyphaseOversampler::processUp(const float* const* input, int num
 void PolyphaseOversampler::processDown(float* const* output, int numChannels, int numSamples) noexcept
 {
     if (fusedDown)
-    {
-        FusedPass pass = fusedPass(false, numSamples);
-        pass.baseOut[0] = output[0];
-        pass.baseOut[1] = numChannels > 1 ? output[1] : nullptr;
-        kernels->down(pass);
-        for (auto& stage : stages)
-            stage.down.snapToZero();
-        return;
-    }
+        return runFused(false, {}, { output[0], numChannels > 1 ? output[1] : nullptr }, numSamples);
     const std::size_t last = stages.size() - 1;
     const PlanarSource topIn { topChannels[0], topChannels[1] };
     const PlanarSink planarOut { output[0], numChannels > 1 ? output[1] : nullptr };

@@ -67,7 +67,8 @@ private:
 
     /** The stages as the fused passes take them, if their cascades have the lengths given. */
     bool fusedStagesMatch(const std::array<int, 4>& lengths, bool up) const noexcept;
-    FusedPass fusedPass(bool up, int numSamples) noexcept;
+    /** One direction through the fused passes; the base-rate channels not taken are null. */
+    void runFused(bool up, std::array<const float*, 2> baseIn, std::array<float*, 2> baseOut, int numSamples) noexcept;
 
     template <typename Source, typename Sink>
     static void upStage(AllpassCascade& cascade, Source in, Sink out, int count) noexcept;
