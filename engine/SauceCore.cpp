@@ -11,7 +11,6 @@ namespace sauce
 namespace
 {
 constexpr double twoPi = 6.283185307179586476925;
-constexpr double outputLimit = 2.0;
 
 // Samples per pass over the scratch: small enough that the scratch stays in the L1 cache.
 constexpr int chunkSize = 256;
@@ -122,9 +121,9 @@ SauceCore::Derived SauceCore::derive(const SauceSettings& s, double rate) noexce
             const double k = 1.0 + 2.5 * d;
             p.shape = tanhShape(k, k, Finish::holdQuantise);
             p.shape.quantiseLevels = levels[circuit];
-            p.crushBlend = double(s.amount) / 100.0;
+            p.shape.crushBlend = double(s.amount) / 100.0;
             // Nearest integer, halves away from zero; capped so absurd amounts cannot overflow int.
-            const double hold = std::round(holdSpans[circuit] * p.crushBlend);
+            const double hold = std::round(holdSpans[circuit] * p.shape.crushBlend);
             p.holdLength = std::isfinite(hold) ? int(limitSymmetric(hold, 1.0e6)) : 0;
             break;
         }
@@ -185,38 +184,45 @@ void SauceCore::shapeScratch(Scratch& scratch, int count, ChannelState& state) c
     passes->curve(shape, buffers, padded);
     passes->adaa(shape, buffers, padded);
     if (shape.finish == Finish::holdQuantise)
-        holdAndCrush(scratch.out, scratch.quantised, count, state);
+    {
+        hold(scratch.quantised, count, state);
+        passes->crush(shape, buffers, padded);
+    }
 
     state.adaaPrevIn = buffers.argument[count - 1];
     state.adaaPrevF = buffers.antiderivative[count - 1];
 }
 
-void SauceCore::holdAndCrush(double* samples, double* quantised, int count, ChannelState& state) const noexcept
+void SauceCore::hold(double* quantised, int count, ChannelState& state) const noexcept
 {
     const Derived& p = derived;
     const double levels = p.shape.quantiseLevels;
 
-    // Sequential: which crushed value each sample holds. quantised[] becomes the held values.
+    // Which crushed value each sample holds; quantised[] becomes the held values. A value is
+    // taken where the counter has run down (at the sample index it holds), then every
+    // holdLength + 1 samples, and the samples between hold it: whole runs are filled at once.
+    const int period = p.holdLength > 0 ? p.holdLength + 1 : 1;
     int counter = state.holdCounter;
     float held = state.heldSample;
-    for (int i = 0; i < count; ++i)
+    const int firstTake = counter > 0 ? counter : 0;
+    std::fill(quantised, quantised + std::min(firstTake, count), double(held));
+    if (firstTake >= count)
+        counter -= count;
+    else
     {
-        if (counter <= 0)
+        int take = firstTake;
+        for (;; take += period)
         {
-            held = static_cast<float>(quantised[i] / levels);
-            counter = p.holdLength;
+            held = static_cast<float>(quantised[take] / levels);
+            const int runEnd = std::min(take + period, count);
+            std::fill(quantised + take, quantised + runEnd, double(held));
+            if (runEnd == count)
+                break;
         }
-        else
-        {
-            --counter;
-        }
-        quantised[i] = double(held);
+        counter = p.holdLength - (count - 1 - take);
     }
     state.holdCounter = counter;
     state.heldSample = held;
-
-    for (int i = 0; i < count; ++i)
-        samples[i] = limitSymmetric(samples[i] + p.crushBlend * (quantised[i] - samples[i]), outputLimit);
 }
 
 double SauceCore::shapeSample(double x, ChannelState& state) const noexcept

@@ -86,7 +86,6 @@ private:
     struct Derived
     {
         ShapeSetup shape = {};
-        double crushBlend = 0.0;     // amount / 100, unlimited
         int holdLength = 0;          // extra samples each crushed value is held
 
         double warmthCoeff = 1.0;
@@ -102,8 +101,8 @@ private:
 
     /** Shapes the first count arguments held in the scratch, in time order after state. */
     void shapeScratch(Scratch& scratch, int count, ChannelState& state) const noexcept;
-    /** The BBQ sample-and-hold over the tanh stage's output, with its crushed values. */
-    void holdAndCrush(double* samples, double* quantised, int count, ChannelState& state) const noexcept;
+    /** The BBQ sample-and-hold: quantised[] (the crushed values) becomes the values held. */
+    void hold(double* quantised, int count, ChannelState& state) const noexcept;
 
     double sampleRate = 48000.0;
     SauceSettings settings;

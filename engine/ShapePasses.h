@@ -41,6 +41,7 @@ struct ShapeSetup
     double normalisation = 1.0;
     double gain = 1.0;                       // applied to the argument before the curve
     double quantiseLevels = 1.0;             // holdQuantise: L, crush steps per unit
+    double crushBlend = 0.0;                 // holdQuantise: the share of the held values, unlimited
 };
 
 /** Lane padding: the passes take counts that are a multiple of this and 64-byte aligned arrays,
@@ -55,7 +56,8 @@ struct ShapeBuffers
     double* valueDenominator;
     double* antiderivative;   // F; [-1] holds the previous argument's
     double* out;              // the shaped samples
-    double* quantised;        // holdQuantise: round(L * out limited to -1..+1), halves away from zero
+    double* quantised;        // holdQuantise: round(L * out limited to -1..+1), halves away from zero,
+                              // then the held values
 };
 
 /** One instruction set's build of the passes. */
@@ -69,6 +71,10 @@ struct ShapePasses
     /** The anti-aliased output from f and F: the quotient (F - F_prev) / (x - x_prev), or f where
         that is ill-conditioned, normalised and finished. */
     void (*adaa)(const ShapeSetup& setup, const ShapeBuffers& buffers, int count);
+
+    /** holdQuantise, after the sequential hold has filled quantised with the held values:
+        blends out towards them by crushBlend, then limits. */
+    void (*crush)(const ShapeSetup& setup, const ShapeBuffers& buffers, int count);
 };
 
 enum class SimdLevel

@@ -228,11 +228,21 @@ void adaa(const ShapeSetup& s, const ShapeBuffers& b, int count) noexcept
     else
         adaaFinished<false>(s, b, count);
 }
+
+void crush(const ShapeSetup& s, const ShapeBuffers& b, int count) noexcept
+{
+    double* result = aligned(b.out);
+    const double* held = aligned(b.quantised);
+    const double blend = s.crushBlend;
+#pragma omp simd
+    for (int i = 0; i < count; ++i)
+        result[i] = limitOutput(result[i] + blend * (held[i] - result[i]));
+}
 } // namespace
 
 namespace passes
 {
-const ShapePasses ZESTBOX_SHAPE_PASSES { ZESTBOX_SHAPE_PASSES_LABEL, curve, adaa };
+const ShapePasses ZESTBOX_SHAPE_PASSES { ZESTBOX_SHAPE_PASSES_LABEL, curve, adaa, crush };
 } // namespace passes
 
 } // namespace sauce
