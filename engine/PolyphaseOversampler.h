@@ -34,8 +34,8 @@ public:
 
     int getFactor() const noexcept { return 1 << int(stages.size()); }
 
-    /** Chooses the instruction-set build of the fused passes (the best one the processor runs
-        at or below level); a new oversampler uses the best one. The numbers are the same. */
+    /** Chooses the instruction-set build of the fused passes (an unsupported level takes the
+        baseline); a new oversampler uses the best one. Every build gives the same numbers. */
     void useSimdLevel(SimdLevel level) noexcept { kernels = &polyphaseKernels(level); }
     const char* kernelsName() const noexcept { return kernels->name; }
 

@@ -4,7 +4,7 @@
 // with other sources, compiled here with wider instructions, could be picked by the linker for
 // every caller and crash older processors.
 //
-// Both passes are free of loop-carried dependencies (the previous argument of sample i is simply
+// The passes are free of loop-carried dependencies (the previous argument of sample i is simply
 // argument i - 1), so the compiler runs them in vector lanes; the maths calls go to libmvec.
 
 #include "engine/ShapePasses.h"
