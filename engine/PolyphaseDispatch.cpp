@@ -12,7 +12,7 @@ const PolyphaseKernels& polyphaseKernels(SimdLevel level) noexcept
         return kernels::baseline;
     if (level == SimdLevel::avx512 && __builtin_cpu_supports("avx512vl"))
         return kernels::avx512;
-    if (level != SimdLevel::baseline)
+    if (level != SimdLevel::baseline && isSimdLevelSupported(SimdLevel::avx2))
         return kernels::avx2;
 #else
     (void) level;

@@ -35,14 +35,15 @@ struct CascadeLanes
 
 /** Everything one pass reads and updates. The top rate is planar, two channels of 16 samples per
     base-rate sample. A null base-rate right channel reads as silence (up) or is not written
-    (down). */
+    (down). Plain arrays only: the passes are compiled for several instruction sets and must call
+    no shared inline code (see PolyphaseKernelsBody.inl). */
 struct FusedPass
 {
-    std::array<CascadeLanes, 4> cascades;
-    std::array<std::array<float, 2>*, 4> downDelays; // down only: each stage's delayed-path output
-    std::array<const float*, 2> baseIn;              // up only
-    std::array<float*, 2> baseOut;                   // down only
-    std::array<float*, 2> top;
+    CascadeLanes cascades[4];
+    float* downDelays[4]; // down only: each stage's delayed-path output, left and right
+    const float* baseIn[2]; // up only
+    float* baseOut[2];      // down only
+    float* top[2];
     int numSamples;
 };
 

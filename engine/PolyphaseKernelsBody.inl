@@ -144,7 +144,7 @@ void downWith(const FusedPass& pass, std::index_sequence<S...>) noexcept
 {
     auto cascades = std::make_tuple(FixedCascade<kFusedDownLengths[S]>(pass.cascades[S])...);
     auto links = std::make_tuple(DownLink<FixedCascade<kFusedDownLengths[S]>> {
-        std::get<S>(cascades), (*pass.downDelays[S])[0], (*pass.downDelays[S])[1] }...);
+        std::get<S>(cascades), pass.downDelays[S][0], pass.downDelays[S][1] }...);
     float* left = pass.baseOut[0];
     float* right = pass.baseOut[1];
     const float* topLeft = pass.top[0];
@@ -169,7 +169,8 @@ void downWith(const FusedPass& pass, std::index_sequence<S...>) noexcept
         if (right != nullptr)
             right[i] = out.right;
     }
-    ((*pass.downDelays[S] = { std::get<S>(links).delayLeft, std::get<S>(links).delayRight }), ...);
+    ((pass.downDelays[S][0] = std::get<S>(links).delayLeft), ...);
+    ((pass.downDelays[S][1] = std::get<S>(links).delayRight), ...);
     (std::get<S>(cascades).storeTo(pass.cascades[S]), ...);
 }
 

@@ -147,11 +147,14 @@ void PolyphaseOversampler::runFused(bool up, std::array<const float*, 2> baseIn,
     for (std::size_t s = 0; s < stages.size(); ++s)
     {
         pass.cascades[s] = (up ? stages[s].up : stages[s].down).lanes();
-        pass.downDelays[s] = &stages[s].downDelay;
+        pass.downDelays[s] = stages[s].downDelay.data();
     }
-    pass.baseIn = baseIn;
-    pass.baseOut = baseOut;
-    pass.top = topChannels;
+    for (std::size_t c = 0; c < 2; ++c)
+    {
+        pass.baseIn[c] = baseIn[c];
+        pass.baseOut[c] = baseOut[c];
+        pass.top[c] = topChannels[c];
+    }
     pass.numSamples = numSamples;
     (up ? kernels->up : kernels->down)(pass);
     // As the framework does after every block; see snapped().
@@ -163,21 +166,26 @@ void PolyphaseOversampler::prepare(const std::vector<StageCoefficients>& coeffic
 {
     const std::size_t blockSize = std::size_t(maxBlockSize > 0 ? maxBlockSize : 1);
     stages.assign(coefficients.size(), Stage {});
-    std::size_t length = blockSize;
     for (std::size_t s = 0; s < stages.size(); ++s)
     {
-        length *= 2;
         stages[s].up.configure(coefficients[s].up);
         stages[s].down.configure(coefficients[s].down);
-        stages[s].interleaved.assign(2 * length, 0.0f);
+    }
+    fusedUp = fusedStagesMatch(kFusedUpLengths, true);
+    fusedDown = fusedStagesMatch(kFusedDownLengths, false);
+
+    std::size_t length = blockSize;
+    for (auto& stage : stages)
+    {
+        length *= 2;
+        if (! usesFusedPasses())
+            stage.interleaved.assign(2 * length, 0.0f);
     }
     for (std::size_t c = 0; c < 2; ++c)
     {
         top[c].assign(length, 0.0f);
         topChannels[c] = top[c].data();
     }
-    fusedUp = fusedStagesMatch(kFusedUpLengths, true);
-    fusedDown = fusedStagesMatch(kFusedDownLengths, false);
     reset();
 }
 

@@ -38,6 +38,8 @@ public:
         baseline); a new oversampler uses the best one. Every build gives the same numbers. */
     void useSimdLevel(SimdLevel level) noexcept { kernels = &polyphaseKernels(level); }
     const char* kernelsName() const noexcept { return kernels->name; }
+    /** Whether the prepared design runs through the fused passes in both directions. */
+    bool usesFusedPasses() const noexcept { return fusedUp && fusedDown; }
 
     /** Upsamples one or two channels of numSamples (at most the prepared size). Returns the two
         channels at the oversampled rate (the second is unused for mono), to be shaped in place. */
@@ -62,7 +64,10 @@ private:
         void clear() noexcept;
         void snapToZero() noexcept;
         Lanes process(Lanes input) noexcept;
-        CascadeLanes lanes() noexcept { return { alpha.data(), state.data(), active.back() }; }
+        CascadeLanes lanes() noexcept
+        {
+            return { alpha.data(), state.data(), active.empty() ? LaneMask {} : active.back() };
+        }
     };
 
     /** The stages as the fused passes take them, if their cascades have the lengths given. */
@@ -80,7 +85,8 @@ private:
         AllpassCascade up;
         AllpassCascade down;
         std::array<float, 2> downDelay {}; // the delayed path's previous output, per channel
-        std::vector<float> interleaved;    // this stage's output, left and right alternating
+        std::vector<float> interleaved;    // this stage's output, left and right alternating (stage by
+                                           // stage only)
     };
 
     std::vector<Stage> stages;

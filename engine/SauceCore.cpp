@@ -200,7 +200,8 @@ void SauceCore::hold(double* quantised, int count, ChannelState& state) const no
 
     // Which crushed value each sample holds; quantised[] becomes the held values. A value is
     // taken where the counter has run down (at the sample index it holds), then every
-    // holdLength + 1 samples, and the samples between hold it: whole runs are filled at once.
+    // holdLength + 1 samples (every sample if holdLength <= 0), and the samples between hold
+    // it: whole runs are filled at once.
     const int period = p.holdLength > 0 ? p.holdLength + 1 : 1;
     int counter = state.holdCounter;
     float held = state.heldSample;

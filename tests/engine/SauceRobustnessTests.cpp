@@ -166,17 +166,18 @@ TEST(ResetNonFinite, FullChainRecoversFromAPoisonedBlock)
 // shapeBlock chooses the algorithm once per block; its output and final state must equal
 // shapeSample per sample, bit for bit, for every dispatch value including out-of-range ones, in
 // every build of the vectorised passes: a sample's value must not depend on where the host's
-// block boundaries fall.
+// block boundaries fall. The amounts give the BBQ hold no length, a few samples, and hundreds
+// (longer than most blocks here, so its count runs on across them).
 
-class BlockMatchesSample : public ::testing::TestWithParam<std::tuple<sauce::SimdLevel, int, int>>
+class BlockMatchesSample : public ::testing::TestWithParam<std::tuple<sauce::SimdLevel, int, int, float>>
 {
 };
 
 TEST_P(BlockMatchesSample, BitExact)
 {
-    const auto [level, sauceIndex, circuit] = GetParam();
+    const auto [level, sauceIndex, circuit, amount] = GetParam();
     SKIP_UNLESS_SUPPORTED(level);
-    auto blockCore = makeCore(sauceIndex, circuit, 15.0f, 62.0f);
+    auto blockCore = makeCore(sauceIndex, circuit, 15.0f, amount);
     blockCore.useSimdLevel(level);
     auto sampleCore = blockCore;
 
@@ -217,6 +218,7 @@ TEST_P(BlockMatchesSample, BitExact)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBuildAndDispatchValue, BlockMatchesSample,
-                         ::testing::Combine(allSimdLevels(), ::testing::Range(-1, 6), ::testing::Range(-1, 4)));
+                         ::testing::Combine(allSimdLevels(), ::testing::Range(-1, 6), ::testing::Range(-1, 4),
+                                            ::testing::Values(0.0f, 62.0f, 20000.0f)));
 
 } // namespace

@@ -17,7 +17,8 @@
 namespace
 {
 constexpr int kMaxBlock = 512;
-constexpr float kMaxDifference = 1.0e-6f;
+// The same coefficients and float operations in the same order give the same floats.
+constexpr float kMaxDifference = 0.0f;
 
 struct OversamplerCase
 {
@@ -49,6 +50,7 @@ protected:
         SKIP_UNLESS_SUPPORTED (GetParam().level);
         ours.useSimdLevel (GetParam().level);
         ours.prepare (designHalfBandStages (GetParam().stages), kMaxBlock);
+        ASSERT_EQ (ours.usesFusedPasses(), GetParam().stages == 4);
         theirs = std::make_unique<juce::dsp::Oversampling<float>> (
             2, GetParam().stages, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
         theirs->initProcessing (kMaxBlock);
@@ -139,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P (Designs, PolyphaseOversamplerTest,
                                              OversamplerCase { "stereo_avx512", 2, 4, SimdLevel::avx512 },
                                              OversamplerCase { "mono_baseline", 1, 4, SimdLevel::baseline },
                                              OversamplerCase { "mono_avx512", 1, 4, SimdLevel::avx512 },
-                                             OversamplerCase { "stereo_3_stages_by_stage", 2, 3, SimdLevel::avx512 },
+                                             OversamplerCase { "stereo_3_stages_by_stage", 2, 3, SimdLevel::baseline },
                                              OversamplerCase { "mono_2_stages_by_stage", 1, 2, SimdLevel::baseline }),
                           [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
 
@@ -149,6 +151,7 @@ TEST (PolyphaseOversamplerBuilds, EveryBuildGivesTheBaselinesBits)
     sauce::PolyphaseOversampler baseline;
     baseline.useSimdLevel (SimdLevel::baseline);
     baseline.prepare (designHalfBandStages (4), kMaxBlock);
+    ASSERT_TRUE (baseline.usesFusedPasses());
     for (const auto level : { SimdLevel::avx2, SimdLevel::avx512 })
     {
         if (! sauce::isSimdLevelSupported (level))
