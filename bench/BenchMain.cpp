@@ -72,8 +72,8 @@ public:
         std::printf ("%-34s %12s %12s %8s %15s\n", "row", "ns/sample/ch", "real-time x", "core %", "x oversamplers");
         for (const auto& name : order)
         {
-            const bool multiband = startsWith (name, "Multiband/");
-            const bool chain = multiband || startsWith (name, "SingleBand/");
+            const bool multiband = startsWith (name, "Multiband/") || startsWith (name, kMovingMultibandPrefix);
+            const bool chain = multiband || startsWith (name, "SingleBand/") || startsWith (name, kMovingPrefix);
             if (! chain && ! startsWith (name, "Oversamplers/") && ! startsWith (name, "Stages/"))
                 continue;
             const double ns = find (name);

@@ -22,5 +22,9 @@ constexpr const char* kDownRow = "Stages/oversampler-down";
 constexpr int kSmallBlockSize = 64;
 constexpr const char* kSmallBlockPrefix = "SmallBlocks/";
 
+// The chain with drive and warmth automated every block, so their glides run in every block.
+constexpr const char* kMovingPrefix = "DriveMoving/";
+constexpr const char* kMovingMultibandPrefix = "DriveMovingMultiband/";
+
 // Rows of the shaping alone, per oversampled sample of one channel.
 constexpr const char* kShapingPrefix = "Shaping/";

@@ -28,7 +28,14 @@ void countSamples (benchmark::State& state, int blockSize = kBenchBlockSize)
     state.SetItemsProcessed ((int64_t) state.iterations() * blockSize * kBenchChannels);
 }
 
-void processBlockBench (benchmark::State& state, bool multiband, int sauce, int circuit, int blockSize)
+/** What moves from block to block in a row: nothing, or drive and warmth as automation does. */
+enum class Movement
+{
+    steady,
+    driveAndWarmth
+};
+
+void processBlockBench (benchmark::State& state, bool multiband, int sauce, int circuit, int blockSize, Movement movement)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     ZestboxAudioProcessor processor;
@@ -39,8 +46,18 @@ void processBlockBench (benchmark::State& state, bool multiband, int sauce, int 
     juce::AudioBuffer<float> source (kBenchChannels, blockSize), buffer (kBenchChannels, blockSize);
     fillWithMusic (source, 0);
     juce::MidiBuffer midi;
+    bool up = false;
     for (auto _ : state)
     {
+        if (movement == Movement::driveAndWarmth)
+        {
+            // A new target every block, so the glides never arrive: every block pays for them.
+            up = ! up;
+            for (const char* id : { "drive", "band0_drive", "band1_drive", "band2_drive" })
+                setParameter (processor, id, up ? 9.0f : 8.0f);
+            for (const char* id : { "warmth", "band0_warmth", "band1_warmth", "band2_warmth" })
+                setParameter (processor, id, up ? 60.0f : 70.0f);
+        }
         buffer.makeCopyOf (source, true);
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
@@ -120,6 +137,7 @@ void ownOversamplerHalfBench (benchmark::State& state, bool up)
 }
 
 // Rows: SingleBand/<sauce>/<circuit>, Multiband/<sauce>/<circuit> (all three bands alike), the
+// same with drive and warmth moving every block (DriveMoving/, DriveMovingMultiband/), the
 // single band in 64-sample blocks, the oversamplers alone as the single-band (1) and multiband
 // (3) paths use them (the framework's and our own), and our oversampler's two halves.
 bool registerChainBenchmarks()
@@ -137,8 +155,14 @@ bool registerChainBenchmarks()
         for (int circuit = 0; circuit < sauce::kCircuitsPerSauce; ++circuit)
             for (const auto& chain : chains)
                 benchmark::RegisterBenchmark ((chain.prefix + sauceCircuitName (sauce, circuit)).c_str(), processBlockBench,
-                                              chain.multiband, sauce, circuit, chain.blockSize)
+                                              chain.multiband, sauce, circuit, chain.blockSize, Movement::steady)
                     ->Unit (benchmark::kMicrosecond);
+    // Automation that moves every block: the cost of the glides, one circuit of each sauce.
+    for (int sauce = 0; sauce < sauce::kNumSauces; ++sauce)
+        for (const bool multiband : { false, true })
+            benchmark::RegisterBenchmark ((std::string (multiband ? kMovingMultibandPrefix : kMovingPrefix) + sauceCircuitName (sauce, 0)).c_str(),
+                                          processBlockBench, multiband, sauce, 0, kBenchBlockSize, Movement::driveAndWarmth)
+                ->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark (kOversamplersSingleBand, oversamplersOnlyBench, 1)->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark (kOversamplersMultiband, oversamplersOnlyBench, 3)->Unit (benchmark::kMicrosecond);
     benchmark::RegisterBenchmark ("Oversamplers/own-x1", ownOversamplersOnlyBench, 1)->Unit (benchmark::kMicrosecond);

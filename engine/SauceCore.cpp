@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace sauce
 {
@@ -51,6 +52,7 @@ void ChannelState::resetNonFinite() noexcept
     zeroIfUnreachable(dcPrevOut);
     zeroIfUnreachable(adaaPrevIn);
     zeroIfUnreachable(adaaPrevF);
+    zeroIfUnreachable(adaaPrevRaw);
     if (!(std::fabs(heldSample) <= float(largestState)))
         heldSample = 0.0f;
 }
@@ -60,18 +62,161 @@ void SauceCore::prepare(double newSampleRate) noexcept
     sampleRate = sanitisedRate(newSampleRate);
     channels[0] = ChannelState {};
     channels[1] = ChannelState {};
-    derived = derive(settings, sampleRate);
+    const int glideLength = int(std::floor(kGlideSeconds * sampleRate));
+    for (LinearGlide* glide : { &drive, &amount, &warmthCoeff, &warmthMix, &brightMix, &thickMix })
+        glide->reset(glideLength, 0.0);
+    fadeLength = std::max(1.0, std::floor(kSwitchFadeSeconds * sampleRate));
+    setSettings(settings);
 }
 
 void SauceCore::setSettings(const SauceSettings& newSettings) noexcept
 {
     settings = newSettings;
     derived = derive(settings, sampleRate);
+    drive.jumpTo(double(settings.drive));
+    amount.jumpTo(double(settings.amount));
+    warmthCoeff.jumpTo(derived.filters.warmthCoeff);
+    warmthMix.jumpTo(derived.filters.warmthMix);
+    brightMix.jumpTo(derived.filters.brightMix);
+    thickMix.jumpTo(derived.filters.thickMix);
+    planned = 0;
+    filtersMoving = shapingMoving = shapingStale = fading = false;
+}
+
+namespace
+{
+/** The sauce and circuit a setting shapes with: a change of either is a switch of curve. */
+struct CurveChoice
+{
+    Sauce sauce;
+    int circuit;
+
+    static CurveChoice of(const SauceSettings& s) noexcept
+    {
+        return { shapingSauce(s.sauce), (s.circuit == 1 || s.circuit == 2) ? s.circuit : 0 };
+    }
+    bool operator!=(const CurveChoice& other) const noexcept { return sauce != other.sauce || circuit != other.circuit; }
+};
+} // namespace
+
+void SauceCore::finishPlannedBlock() noexcept
+{
+    for (LinearGlide* glide : { &drive, &amount, &warmthCoeff, &warmthMix, &brightMix, &thickMix })
+        glide->advance(planned);
+    fadeDone += planned;
+    if (fading && fadeDone >= fadeLength)
+        fading = false;
+    planned = 0;
+}
+
+void SauceCore::startSwitchFade(const SauceSettings& newSettings) noexcept
+{
+    // The old curve goes on where it is, with its own copy of the anti-aliasing and hold state.
+    outgoing = shapingAt(-1);
+    fadeStates[0] = channels[0];
+    fadeStates[1] = channels[1];
+    fading = true;
+    fadeDone = 0.0;
+
+    const bool intoHold = shapingSauce(newSettings.sauce) == Sauce::bbq && shapingSauce(settings.sauce) != Sauce::bbq;
+    settings.sauce = newSettings.sauce;
+    settings.circuit = newSettings.circuit;
+    // The new curve starts at the new drive and amount: the fade covers their change too.
+    drive.jumpTo(double(newSettings.drive));
+    amount.jumpTo(double(newSettings.amount));
+    settings.drive = newSettings.drive;
+    settings.amount = newSettings.amount;
+    derived.shaping = deriveShaping(settings);
+    shapingStale = false;
+    takePreviousPointAgain(derived.shaping.shape);
+    // A hold left from an earlier BBQ stretch would hold a stale value: take a new one at once.
+    if (intoHold)
+        for (ChannelState& state : channels)
+            state.holdCounter = 0;
+}
+
+void SauceCore::takePreviousPointAgain(const ShapeSetup& shape) noexcept
+{
+    for (ChannelState& state : channels)
+    {
+        const CurvePoint previous = curvePointAt(shape, state.adaaPrevRaw);
+        state.adaaPrevIn = previous.argument;
+        state.adaaPrevF = previous.antiderivative;
+    }
+}
+
+void SauceCore::glideTo(const SauceSettings& newSettings, int numSamples) noexcept
+{
+    finishPlannedBlock();
+    planned = std::max(0, numSamples);
+
+    if (CurveChoice::of(newSettings) != CurveChoice::of(settings) && !fading)
+        startSwitchFade(newSettings);
+
+    // A switch that came during a fade keeps the old sauce and circuit until the fade is over.
+    SauceSettings accepted = newSettings;
+    accepted.sauce = settings.sauce;
+    accepted.circuit = settings.circuit;
+    const bool holdShaping = shapingSauce(accepted.sauce) == Sauce::bbq;
+    const bool shapingChanged = accepted.drive != settings.drive || (holdShaping && accepted.amount != settings.amount);
+    const bool filtersChanged = accepted.warmth != settings.warmth || accepted.brightness != settings.brightness
+                                || accepted.thickness != settings.thickness;
+    settings = accepted;
+
+    drive.setTarget(double(settings.drive));
+    amount.setTarget(double(settings.amount));
+    shapingMoving = drive.isMoving() || (holdShaping && amount.isMoving());
+    if (shapingMoving)
+        shapingStale = true;
+    else if (shapingStale || shapingChanged)
+    {
+        // Arrived (or jumped): the steady curve is the settings' own, bit for bit.
+        derived.shaping = deriveShaping(settings);
+        shapingStale = false;
+        if (shapingChanged)
+            takePreviousPointAgain(derived.shaping.shape);
+    }
+
+    if (filtersChanged)
+    {
+        const FilterSetup target = deriveFilters(settings, sampleRate);
+        warmthCoeff.setTarget(target.warmthCoeff);
+        warmthMix.setTarget(target.warmthMix);
+        brightMix.setTarget(target.brightMix);
+        thickMix.setTarget(target.thickMix);
+    }
+    const bool wasMoving = filtersMoving;
+    filtersMoving = warmthCoeff.isMoving() || warmthMix.isMoving() || brightMix.isMoving() || thickMix.isMoving();
+    if (!filtersMoving && (wasMoving || filtersChanged))
+        derived.filters = deriveFilters(settings, sampleRate);
+}
+
+FilterSetup SauceCore::filtersAt(int index) const noexcept
+{
+    FilterSetup f = derived.filters;
+    f.warmthCoeff = warmthCoeff.at(index);
+    f.warmthMix = warmthMix.at(index);
+    f.brightMix = brightMix.at(index);
+    f.thickMix = thickMix.at(index);
+    return f;
+}
+
+SauceCore::Shaping SauceCore::shapingAt(int index) const noexcept
+{
+    SauceSettings s = settings;
+    s.drive = float(drive.at(index));
+    s.amount = float(amount.at(index));
+    return deriveShaping(s);
 }
 
 SauceCore::Derived SauceCore::derive(const SauceSettings& s, double rate) noexcept
 {
-    Derived p;
+    return { deriveShaping(s), deriveFilters(s, rate) };
+}
+
+SauceCore::Shaping SauceCore::deriveShaping(const SauceSettings& s) noexcept
+{
+    Shaping p;
 
     // Drive outside 0..24 dB (or NaN) would flatten or invert the curves (k <= 0 divides by zero).
     const double drive = !(s.drive > 0.0f) ? 0.0 : (s.drive > 24.0f ? 24.0 : double(s.drive));
@@ -143,6 +288,12 @@ SauceCore::Derived SauceCore::derive(const SauceSettings& s, double rate) noexce
         }
     }
 
+    return p;
+}
+
+FilterSetup SauceCore::deriveFilters(const SauceSettings& s, double rate) noexcept
+{
+    FilterSetup p;
     const double warmthHz = 12000.0 - 108.0 * double(s.warmth);
     p.warmthCoeff = warmthHz <= 0.0 ? 1.0 : onePoleCoeff(warmthHz, rate);
     p.warmthMix = 0.85 * (double(s.warmth) / 100.0);
@@ -169,14 +320,15 @@ struct alignas(64) SauceCore::Scratch
     double* antiderivative() noexcept { return antiderivativeSlots + kShapeLanes; }
 };
 
-void SauceCore::shapeScratch(Scratch& scratch, int count, ChannelState& state) const noexcept
+void SauceCore::shapeScratch(const Shaping& shaping, Scratch& scratch, int count, ChannelState& state) const noexcept
 {
-    const ShapeSetup& shape = derived.shape;
+    const ShapeSetup& shape = shaping.shape;
     const ShapeBuffers buffers { scratch.argument(), scratch.valueNumerator, scratch.valueDenominator,
                                  scratch.antiderivative(), scratch.out, scratch.quantised };
     buffers.argument[-1] = state.adaaPrevIn;
     buffers.antiderivative[-1] = state.adaaPrevF;
 
+    const double lastRaw = buffers.argument[count - 1];
     // Padding lanes repeat the last argument; their results are never used.
     const int padded = (count + kShapeLanes - 1) / kShapeLanes * kShapeLanes;
     std::fill(buffers.argument + count, buffers.argument + padded, buffers.argument[count - 1]);
@@ -185,17 +337,17 @@ void SauceCore::shapeScratch(Scratch& scratch, int count, ChannelState& state) c
     passes->adaa(shape, buffers, padded);
     if (shape.finish == Finish::holdQuantise)
     {
-        hold(scratch.quantised, count, state);
+        hold(shaping, scratch.quantised, count, state);
         passes->crush(shape, buffers, padded);
     }
 
     state.adaaPrevIn = buffers.argument[count - 1];
     state.adaaPrevF = buffers.antiderivative[count - 1];
+    state.adaaPrevRaw = lastRaw;
 }
 
-void SauceCore::hold(double* quantised, int count, ChannelState& state) const noexcept
+void SauceCore::hold(const Shaping& p, double* quantised, int count, ChannelState& state) noexcept
 {
-    const Derived& p = derived;
     const double levels = p.shape.quantiseLevels;
 
     // Which crushed value each sample holds; quantised[] becomes the held values. A value is
@@ -230,7 +382,7 @@ double SauceCore::shapeSample(double x, ChannelState& state) const noexcept
 {
     Scratch scratch;
     scratch.argument()[0] = x;
-    shapeScratch(scratch, 1, state);
+    shapeScratch(derived.shaping, scratch, 1, state);
     return scratch.out[0];
 }
 
@@ -245,10 +397,75 @@ void SauceCore::shapeBlock(float* samples, int numSamples, ChannelState& state) 
         const int count = std::min(chunkSize, numSamples - start);
         float* chunk = samples + start;
         std::copy(chunk, chunk + count, scratch.argument());
-        shapeScratch(scratch, count, state);
+        shapeScratch(derived.shaping, scratch, count, state);
         for (int i = 0; i < count; ++i)
             chunk[i] = static_cast<float>(scratch.out[i]);
     }
+}
+
+void SauceCore::shapeChannels(float* const* samples, int numChannels, int numSamples) noexcept
+{
+    if (samples == nullptr || numSamples <= 0)
+        return;
+    if (!shapingMoving && !fading)
+    {
+        for (int c = 0; c < numChannels; ++c)
+            shapeBlock(samples[c], numSamples, channelState(c));
+        return;
+    }
+
+    // Oversampled samples per base-rate sample: a moving curve steps once per base-rate sample,
+    // whose staircase has nothing below the base rate for the downsampler to let through.
+    const int factor = planned > 0 ? std::max(1, numSamples / planned) : numSamples;
+    const int stepLength = shapingMoving ? std::min(factor, chunkSize) : chunkSize;
+    Scratch scratch;
+    double incoming[chunkSize];
+    Shaping shaping = derived.shaping;
+    for (int start = 0; start < numSamples; start += stepLength)
+    {
+        const int count = std::min(stepLength, numSamples - start);
+        if (shapingMoving)
+        {
+            // Both ends of the next quotient must come from the same curve, or the difference
+            // of two curves is divided by a tiny step: the previous point is taken again.
+            shaping = shapingAt(start / factor);
+            takePreviousPointAgain(shaping.shape);
+        }
+        for (int c = 0; c < numChannels; ++c)
+        {
+            float* chunk = samples[c] + start;
+            std::copy(chunk, chunk + count, scratch.argument());
+            shapeScratch(shaping, scratch, count, channelState(c));
+            if (!fading)
+            {
+                for (int i = 0; i < count; ++i)
+                    chunk[i] = static_cast<float>(scratch.out[i]);
+                continue;
+            }
+            std::copy(scratch.out, scratch.out + count, incoming);
+            std::copy(chunk, chunk + count, scratch.argument());
+            shapeScratch(outgoing, scratch, count, fadeStates[c == 0 ? 0 : 1]);
+            for (int i = 0; i < count; ++i)
+            {
+                const double position = fadeDone + double(start + i + 1) / double(factor);
+                const double t = position / fadeLength;
+                // Smoothstep: no kink at either end, where two very different curves would click.
+                const double share = t * t * (3.0 - 2.0 * t);
+                const double old = scratch.out[i];
+                chunk[i] = static_cast<float>(t >= 1.0 ? incoming[i] : old + share * (incoming[i] - old));
+            }
+        }
+    }
+    if (shapingMoving)
+        derived.shaping = shaping;
+}
+
+void SauceCore::resetNonFiniteState() noexcept
+{
+    for (ChannelState& state : channels)
+        state.resetNonFinite();
+    for (ChannelState& state : fadeStates)
+        state.resetNonFinite();
 }
 
 } // namespace sauce

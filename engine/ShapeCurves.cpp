@@ -57,4 +57,29 @@ ShapeSetup hardClipShape(double gain, Finish finish) noexcept
     return s;
 }
 
+CurvePoint curvePointAt(const ShapeSetup& s, double raw) noexcept
+{
+    const double limited = raw < -kArgumentLimit ? -kArgumentLimit : (raw > kArgumentLimit ? kArgumentLimit : raw);
+    const double x = s.gain * limited;
+    const int side = x >= 0.0 ? 0 : 1;
+    switch (s.family)
+    {
+        case CurveFamily::tanh:
+        {
+            // ln cosh y = |y| + ln(1 + (e^(-2|y|) - 1) / 2), as the passes compute it: no overflow.
+            const double y = s.k[side] * x;
+            const double em = std::expm1(-2.0 * std::fabs(y));
+            return { x, (std::fabs(y) + std::log1p(0.5 * em)) * s.integralScale[side] };
+        }
+        case CurveFamily::atan:
+        {
+            const double y = s.k[side] * x;
+            return { x, (x * std::atan(y) - std::log1p(y * y) * s.halfInverseK[side]) * s.valueScale[side] };
+        }
+        case CurveFamily::hardClip: break;
+    }
+    const double a = std::fabs(x);
+    return { x, a <= 1.0 ? x * x / 2.0 : a - 0.5 };
+}
+
 } // namespace sauce

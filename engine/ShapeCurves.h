@@ -21,4 +21,13 @@ ShapeSetup asymmetricAtanShape(double k) noexcept;
 /** Hard clip of gain times the input, no sign test. */
 ShapeSetup hardClipShape(double gain, Finish finish) noexcept;
 
+/** The argument the passes shape a raw sample as (limited, then gained) and the antiderivative F
+    there: what the anti-aliasing quotient needs of the previous sample when the curve changes. */
+struct CurvePoint
+{
+    double argument;
+    double antiderivative;
+};
+CurvePoint curvePointAt(const ShapeSetup& setup, double raw) noexcept;
+
 } // namespace sauce

@@ -44,6 +44,10 @@ struct ShapeSetup
     double crushBlend = 0.0;                 // holdQuantise: the share of the held values, unlimited
 };
 
+/** Beyond this every curve is saturated: arguments are capped here before the gain and the curve,
+    which keeps k x, g x and (k x)^2 finite. */
+constexpr double kArgumentLimit = 1.0e30;
+
 /** Lane padding: the passes take counts that are a multiple of this and 64-byte aligned arrays,
     so every sample goes through the same vector code whatever the block size. */
 constexpr int kShapeLanes = 8;

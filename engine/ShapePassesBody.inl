@@ -36,9 +36,8 @@ double limitOutput(double y) noexcept
 
 double limitArgument(double x) noexcept
 {
-    // Beyond this every curve is saturated; capping keeps k x, g x and (k x)^2 finite. NaN passes.
-    constexpr double argumentLimit = 1.0e30;
-    return x < -argumentLimit ? -argumentLimit : (x > argumentLimit ? argumentLimit : x);
+    // NaN passes.
+    return x < -kArgumentLimit ? -kArgumentLimit : (x > kArgumentLimit ? kArgumentLimit : x);
 }
 
 // Each loop below runs over groups of exactly kShapeLanes samples, so the compiler emits only

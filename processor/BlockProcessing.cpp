@@ -44,6 +44,20 @@ void acrossChannels (int numChannels, int numSamples, PerSample&& perSample)
         for (int i = 0; i < numSamples; ++i)
             perSample (c, i);
 }
+
+/** Runs a core's base-rate filter stage, stage (channel, index, filters), over every sample: the
+    coefficients of each sample only while they glide, the steady ones otherwise. */
+template <typename Stage>
+void acrossChannelsFiltered (const sauce::SauceCore& core, int numChannels, int numSamples, Stage&& stage)
+{
+    if (! core.isFilterGliding())
+    {
+        const auto& filters = core.steadyFilters();
+        acrossChannels (numChannels, numSamples, [&] (int c, int i) { stage (c, i, filters); });
+        return;
+    }
+    acrossChannels (numChannels, numSamples, [&] (int c, int i) { stage (c, i, core.filtersAt (i)); });
+}
 } // namespace
 
 void ZestboxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -64,7 +78,6 @@ void ZestboxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 void ZestboxAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples)
 {
     const auto& p = *handles;
-    singleCore.setSettings (p.single.read());
     const auto global = GlobalValues::read (p);
 
     auto* inputBus = getBus (true, 0);
@@ -133,6 +146,7 @@ void ZestboxAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
     }
     if (running.single)
     {
+        singleCore.glideTo (p.single.read(), numSamples);
         ramps.amount = amountRamp.advance (global.amountFrac, numSamples);
         processSingleBand (channels, numChannels, numSamples, ramps);
     }
@@ -243,16 +257,21 @@ void ZestboxAudioProcessor::jumpIdleRamps (const GlobalValues& global, RunningPa
         mixRamp.jumpTo (global.mixFrac);
     }
     // The global amount acts only on the single-band path, the band amounts and gains only on
-    // the multiband one.
+    // the multiband one. A path's shaping settings glide only while it runs.
     if (! running.single)
+    {
         amountRamp.jumpTo (global.amountFrac);
+        singleCore.setSettings (handles->single.read());
+    }
     if (! running.multiband)
     {
         for (int band = 0; band < kNumBands; ++band)
         {
-            const auto values = BandValues::read (handles->bands[(size_t) band]);
+            const auto settings = handles->bands[(size_t) band].read();
+            const auto values = BandValues::read (settings);
             bandAmountRamps[(size_t) band].jumpTo (values.amountFrac);
             bandGainRamps[(size_t) band].jumpTo (values.gain);
+            bandCores[(size_t) band].setSettings (settings);
         }
     }
 }
@@ -261,9 +280,7 @@ void ZestboxAudioProcessor::shapeOversampled (Oversampler& oversampler, sauce::S
                                               float* const* channels, int numChannels, int numSamples)
 {
     auto* const* upsampled = oversampler.processUp (channels, numChannels, numSamples);
-    const int upsampledLength = numSamples * oversampler.getFactor();
-    for (int c = 0; c < numChannels; ++c)
-        core.shapeBlock (upsampled[c], upsampledLength, core.channelState (c));
+    core.shapeChannels (upsampled, numChannels, numSamples * oversampler.getFactor());
     oversampler.processDown (channels, numChannels, numSamples);
 
     // A NaN or infinity that reached the oversampler would stay in its filters for good.
@@ -275,24 +292,23 @@ void ZestboxAudioProcessor::shapeOversampled (Oversampler& oversampler, sauce::S
             break;
         }
     }
-    for (auto& state : core.channels)
-        state.resetNonFinite();
+    core.resetNonFiniteState();
 }
 
 void ZestboxAudioProcessor::processSingleBand (float* const* channels, int numChannels, int numSamples,
                                                const BlockRamps& ramps)
 {
     sauce::ChannelState* states[2] = { &singleCore.channelState (0), &singleCore.channelState (1) };
-    acrossChannels (numChannels, numSamples, [&] (int c, int i) {
-        channels[c][i] = (float) singleCore.preShape (channels[c][i] * ramps.inGain[i], *states[c]);
+    acrossChannelsFiltered (singleCore, numChannels, numSamples, [&] (int c, int i, const sauce::FilterSetup& filters) {
+        channels[c][i] = (float) sauce::SauceCore::preShape (channels[c][i] * ramps.inGain[i], *states[c], filters);
     });
 
     shapeOversampled (*singleOversampler, singleCore, channels, numChannels, numSamples);
 
     const float* dry[2] = { alignedDry[0].data(), alignedDry[1].data() };
-    acrossChannels (numChannels, numSamples, [&] (int c, int i) {
+    acrossChannelsFiltered (singleCore, numChannels, numSamples, [&] (int c, int i, const sauce::FilterSetup& filters) {
         const double wetShare = (double) ramps.mix[i] * (double) ramps.amount[i];
-        const double y = singleCore.postShape (channels[c][i], *states[c]);
+        const double y = sauce::SauceCore::postShape (channels[c][i], *states[c], filters);
         channels[c][i] = (float) ((dry[c][i] + wetShare * (y - dry[c][i])) * ramps.outGain[i]);
     });
 }
@@ -328,7 +344,7 @@ void ZestboxAudioProcessor::processMultiband (float* const* output, int numChann
 {
     const auto& p = *handles;
     for (int band = 0; band < kNumBands; ++band)
-        bandCores[(size_t) band].setSettings (p.bands[(size_t) band].read());
+        bandCores[(size_t) band].glideTo (p.bands[(size_t) band].read(), numSamples);
 
     for (int band = 0; band < kNumBands; ++band)
     {
@@ -343,15 +359,15 @@ void ZestboxAudioProcessor::processMultiband (float* const* output, int numChann
         float* bandChannels[2] = { bandBuffer.getWritePointer (0), bandBuffer.getWritePointer (1) };
         sauce::ChannelState* states[2] = { &core.channelState (0), &core.channelState (1) };
         const float* bandInput[2] = { signals[0].data(), signals[1].data() };
-        acrossChannels (2, numSamples, [&] (int c, int i) {
-            bandChannels[c][i] = (float) core.preShape (bandInput[c][i] * ramps.inGain[i], *states[c]);
+        acrossChannelsFiltered (core, 2, numSamples, [&] (int c, int i, const sauce::FilterSetup& filters) {
+            bandChannels[c][i] = (float) sauce::SauceCore::preShape (bandInput[c][i] * ramps.inGain[i], *states[c], filters);
         });
 
         shapeOversampled (*bandOversamplers[(size_t) band], core, bandChannels, 2, numSamples);
 
         const float* bandDry[2] = { alignedSignals[0].data(), alignedSignals[1].data() };
-        acrossChannels (2, numSamples, [&] (int c, int i) {
-            const double y = core.postShape (bandChannels[c][i], *states[c]);
+        acrossChannelsFiltered (core, 2, numSamples, [&] (int c, int i, const sauce::FilterSetup& filters) {
+            const double y = sauce::SauceCore::postShape (bandChannels[c][i], *states[c], filters);
             bandChannels[c][i] = (float) ((bandDry[c][i] + bandAmount[i] * (y - bandDry[c][i])) * bandGain[i]);
         });
     }

@@ -14,7 +14,7 @@ struct PathCase
     bool multiband;
     bool bypass;
     int channels;
-    bool automate = false; // bypass, gains and mix change every block, so fades and glides run
+    bool automate = false; // bypass, gains, mix, drive and tone change every block, so fades and glides run
 };
 
 inline std::ostream& operator<< (std::ostream& out, const PathCase& c) { return out << c.name; }
@@ -64,8 +64,10 @@ TEST_P (AudioThreadTest, ProcessBlockNeitherAllocatesNorLocks)
             setRealValue (processor, "multiband", (float) ((round / 5) % 2));
             for (const char* id : { "output", "input_gain", "band2_output" })
                 setRealValue (processor, id, (float) (round % 7) - 3.0f);
-            for (const char* id : { "mix", "amount", "band0_amount" })
+            for (const char* id : { "mix", "amount", "band0_amount", "warmth", "band1_thickness" })
                 setRealValue (processor, id, (float) (round % 4) * 30.0f);
+            for (const char* id : { "drive", "band2_drive" })
+                setRealValue (processor, id, (float) (round % 5) * 6.0f);
         }
 
         ScopedRealtimeWatch watch;
