@@ -76,9 +76,21 @@ void addChoice (Layout& layout, const juce::String& id, const juce::String& name
         juce::ParameterID { id, kParameterVersion }, name, choices, defaultIndex));
 }
 
+/** A switch that reads back as what it plays and saves: 0 or 1. The framework's switch keeps
+    whatever a host sets (0.16, say) and reports it, while its state and sound say "off", so a
+    host that compares the value before and after restoring a state sees it move. */
+class Switch : public juce::AudioParameterBool
+{
+public:
+    using juce::AudioParameterBool::AudioParameterBool;
+
+private:
+    float getValue() const override { return get() ? 1.0f : 0.0f; }
+};
+
 void addBool (Layout& layout, const juce::String& id, const juce::String& name)
 {
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, kParameterVersion }, name, false));
+    layout.add (std::make_unique<Switch> (juce::ParameterID { id, kParameterVersion }, name, false));
 }
 } // namespace
 

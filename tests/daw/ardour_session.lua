@@ -10,6 +10,7 @@ local stage, format, sessionDir, pluginId = arg[1], arg[2], arg[3], arg[4]
 io.stdout:setvbuf ("line") -- the driver reads these lines even if Ardour dies
 local sessionName = "zestbox"
 local takeSeconds = 2
+local sampleRate = 48000
 
 -- Real ranges of the parameters the check changes. A VST3 host sees normalised values, an LV2
 -- host the real ones.
@@ -30,7 +31,7 @@ local function startEngine ()
   local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
   if backend:isnil () then fail ("the dummy backend is missing") end
   backend:set_device_name ("Pink Noise")
-  backend:set_sample_rate (48000)
+  backend:set_sample_rate (sampleRate)
   backend:set_buffer_size (256)
   if AudioEngine:start (false) ~= 0 then fail ("the audio engine does not start") end
 end
@@ -72,13 +73,25 @@ local function set (byName, name, real)
   entry.control:set_value (hostValue (name, real), PBD.GroupControlDisposition.NoGroup)
 end
 
+-- Waits until the engine has processed `seconds` of audio. Counted in processed samples, not
+-- in time: on a loaded machine half a second of waiting has run as little as 256 samples.
+local function runEngineFor (seconds)
+  local wanted = AudioEngine:processed_samples () + math.floor (seconds * sampleRate)
+  for _ = 1, 6000 do -- at most a minute
+    if AudioEngine:processed_samples () >= wanted then return end
+    ARDOUR.LuaAPI.usleep (10000)
+  end
+  fail ("the engine ran less than " .. seconds .. " s of audio in a minute")
+end
+
 -- Renders the take's range through the track up to the plug-in, and through it when
 -- `throughPlugin`: the track's processing alone, timeline-aligned and latency-compensated.
 local function render (track, region, plugin, name, throughPlugin)
   -- Half a second of the stopped engine first: it delivers parameter changes (an LV2 plug-in
   -- hears of them in a message a later process cycle hands over) and runs silence through the
-  -- plug-in, so every render starts from the same settled state rather than the last one's tail.
-  ARDOUR.LuaAPI.usleep (500000)
+  -- plug-in, so every render starts from the same settled state rather than the last one's
+  -- tail (a tail cut short once left 2e-16 of it at the start of a render).
+  runEngineFor (0.5)
   local start = region:position ():samples ()
   local length = region:length ():samples ()
   local bounced = track:bounce_range (start, start + length, ARDOUR.InterThreadInfo (), plugin, throughPlugin ~= false, name)
@@ -103,15 +116,15 @@ local function recordTake (track)
   track:rec_enable_control ():set_value (1, PBD.GroupControlDisposition.NoGroup)
   Session:maybe_enable_record (false)
   Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
-  ARDOUR.LuaAPI.usleep (math.floor (takeSeconds * 1000000))
+  runEngineFor (takeSeconds)
   Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
-  ARDOUR.LuaAPI.usleep (300000)
+  runEngineFor (0.3)
   Session:disable_record (false, false)
   track:rec_enable_control ():set_value (0, PBD.GroupControlDisposition.NoGroup)
 end
 
 local function create ()
-  create_session (sessionDir, sessionName, 48000)
+  create_session (sessionDir, sessionName, sampleRate)
   if not Session then fail ("create the session") end
   local track = Session:new_audio_track (2, 2, nil, 1, "Z", ARDOUR.PresentationInfo.max_order,
                                          ARDOUR.TrackMode.Normal, true, false):front ()
@@ -126,7 +139,7 @@ local function create ()
   local plugin = ARDOUR.LuaAPI.new_plugin (Session, pluginId, pluginType, "")
   if plugin:isnil () then fail ("Ardour cannot create " .. pluginId) end
   if track:add_processor_by_index (plugin, 0, nil, true) ~= 0 then fail ("insert the plug-in") end
-  ARDOUR.LuaAPI.usleep (200000)
+  runEngineFor (0.2)
   print ("LATENCY " .. track:signal_latency ())
 
   local byName = controls (plugin)
@@ -160,7 +173,7 @@ local function reopen ()
   if not Session then fail ("reopen the session") end
   local track = Session:route_by_name ("Z"):to_track ()
   local plugin = findPlugin (track)
-  ARDOUR.LuaAPI.usleep (200000)
+  runEngineFor (0.2)
   local byName = controls (plugin)
   for _, setting in ipairs (settings) do
     local name = setting[1]

@@ -5,6 +5,7 @@
 #include <lv2/options/options.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -113,6 +114,26 @@ TEST (Lv2State, OldSessionIntoFreshInstanceKeepsEverySetting)
     host.plugin->run (kBlock);
     for (const auto& [id, value] : saved)
         EXPECT_FLOAT_EQ (host.parameter (id.toStdString()), value) << id;
+}
+
+// A parameter held at an old session's value is released once the host writes that value to
+// its port: the port and the plug-in agree again, so the next save needs no held-port record.
+TEST (Lv2State, WritingTheStatesOwnValueReleasesTheHold)
+{
+    Lv2TestHost host;
+    host.plugin->activate();
+    host.plugin->run (kBlock);
+    ASSERT_EQ (host.restoreLegacy (legacyStateWith ({ { "drive", 20.0f } })), LV2_STATE_SUCCESS);
+    host.plugin->run (kBlock);
+    const int drive = (int) (std::find (host.ids.begin(), host.ids.end(), "drive") - host.ids.begin());
+    ASSERT_TRUE (host.plugin->getControls().isHeld (drive)) << "the port still says 8.5";
+    ASSERT_EQ (host.save().count (zestbox_lv2::kHeldPortsKey), 1u);
+
+    host.control ("drive") = 20.0f;
+    host.plugin->run (kBlock);
+    EXPECT_FALSE (host.plugin->getControls().isHeld (drive));
+    EXPECT_FLOAT_EQ (host.parameter ("drive"), 20.0f);
+    EXPECT_EQ (host.save().count (zestbox_lv2::kHeldPortsKey), 0u);
 }
 
 TEST (Lv2State, DamagedOrMissingLegacyStateChangesNothing)
@@ -300,13 +321,15 @@ struct BlockOptionCase
     const char* name;
     const char* type; // atom type URI
     std::int64_t value;
+    int prepared;     // the block size the processor is prepared for
 };
 
 class Lv2BlockOptionTest : public ::testing::TestWithParam<BlockOptionCase>
 {
 };
 
-// Any block-size option the host gives: the instance works, and activation takes bounded memory.
+// Any block-size option the host gives: the instance is prepared for the host's bound (within
+// 1 ... 8192; 4096 where the host names none), it works, and activation takes bounded memory.
 TEST_P (Lv2BlockOptionTest, ClampsAndRuns)
 {
     const auto& c = GetParam();
@@ -325,6 +348,7 @@ TEST_P (Lv2BlockOptionTest, ClampsAndRuns)
     Lv2TestHost host (48000.0, 4096, offerOptions);
     host.plugin->activate();
     const auto taken = mallinfo2().uordblks - before;
+    EXPECT_EQ (host.plugin->getProcessor().getBlockSize(), c.prepared);
     // A prepared block of 8192 samples takes about 14 MB.
     EXPECT_LT (taken, (size_t) 32 << 20) << "bytes taken by instantiation and activation";
     std::printf ("[          ] %s: %.1f MB for instantiation and activation\n", c.name, (double) taken / (1 << 20));
@@ -340,13 +364,13 @@ TEST_P (Lv2BlockOptionTest, ClampsAndRuns)
 }
 
 INSTANTIATE_TEST_SUITE_P (Options, Lv2BlockOptionTest,
-                          ::testing::Values (BlockOptionCase { "int_zero", LV2_ATOM__Int, 0 },
-                                             BlockOptionCase { "int_one", LV2_ATOM__Int, 1 },
-                                             BlockOptionCase { "int_negative", LV2_ATOM__Int, -5 },
-                                             BlockOptionCase { "int_512", LV2_ATOM__Int, 512 },
-                                             BlockOptionCase { "int_max", LV2_ATOM__Int, INT32_MAX },
-                                             BlockOptionCase { "long_65536", LV2_ATOM__Long, 65536 },
-                                             BlockOptionCase { "long_huge", LV2_ATOM__Long, INT64_MAX }),
+                          ::testing::Values (BlockOptionCase { "int_zero", LV2_ATOM__Int, 0, 4096 },
+                                             BlockOptionCase { "int_one", LV2_ATOM__Int, 1, 1 },
+                                             BlockOptionCase { "int_negative", LV2_ATOM__Int, -5, 4096 },
+                                             BlockOptionCase { "int_512", LV2_ATOM__Int, 512, 512 },
+                                             BlockOptionCase { "int_max", LV2_ATOM__Int, INT32_MAX, 8192 },
+                                             BlockOptionCase { "long_65536", LV2_ATOM__Long, 65536, 8192 },
+                                             BlockOptionCase { "long_huge", LV2_ATOM__Long, INT64_MAX, 8192 }),
                           [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 struct FirstValuesCase

@@ -15,6 +15,10 @@ void checkStrictly (PluginLoader& loader);
 /** The editor opened and closed repeatedly while another thread runs audio; needs a display. */
 void checkEditorWhileAudioRuns (PluginLoader& loader);
 
+/** What a validator does after moving values with the editor open: save the state, then per
+    parameter set a random value and restore that state; every value comes back. Needs a display. */
+void checkRestoreAfterEditorMoves (PluginLoader& loader);
+
 /** A host scale of 2 (VST3 content scale, LV2 ui:scaleFactor through the options interface)
     makes the editor 1520 x 1200; a zoom the user saved wins, and a broken settings file gives
     100 %; needs a display. */

@@ -1,5 +1,6 @@
 #include "Checks.h"
 #include "HostCheck.h"
+#include "Settings.h"
 
 #include <atomic>
 #include <chrono>
@@ -84,6 +85,62 @@ void checkEditorWhileAudioRuns (PluginLoader& loader)
 
 namespace plugin_host
 {
+void checkRestoreAfterEditorMoves (PluginLoader& loader)
+{
+    auto plugin = loader.create();
+    if (plugin == nullptr)
+        return;
+    const auto input = testSignal (kBlock * 4, kRate);
+    process (*plugin, input, { kBlock });
+
+    // Random values set through the host while the editor is open and shows them.
+    juce::Random random (0x4998364);
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        if (editor == nullptr)
+        {
+            check (false, "has an editor");
+            return;
+        }
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        for (int round = 0; round < 30; ++round)
+        {
+            for (auto* parameter : plugin->getParameters())
+                parameter->setValue (random.nextFloat());
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+        editor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+    // The framework's LV2 host writes values set on its parameters into the plug-in's ports
+    // when it next runs it, and saves a state from the ports: without this block a state saved
+    // now would hold the values from before the editor, for any LV2 plug-in.
+    process (*plugin, input, { kBlock });
+
+    // Then, parameter by parameter: a random value, the saved state restored, a block run (so
+    // anything the plug-in or its editor sends the host lands), the value read back.
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    juce::StringArray notRestored;
+    for (auto* parameter : ownParameters (*plugin))
+    {
+        const float before = parameter->getValue();
+        parameter->setValue (random.nextFloat());
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        process (*plugin, input, { kBlock });
+        // Within a tenth, as the validator asks: a VST3 host reads back a value it set between
+        // a choice's steps (0.49 for Sauce, say) until the plug-in reports one, and the
+        // restored state holds the step (0.5).
+        if (std::abs (parameter->getValue() - before) > 0.1f)
+            notRestored.add (parameter->getName (100) + " " + juce::String (parameter->getValue()) + " (was "
+                             + juce::String (before) + ")");
+    }
+    check (notRestored.isEmpty(), "after values moved with the editor open, each parameter set at random comes back "
+                                  "with the state saved before"
+                                      + (notRestored.isEmpty() ? juce::String() : ": " + notRestored.joinIntoString (", ")));
+}
+
 void checkEditorScale (PluginLoader& loader)
 {
     // The plug-in keeps the user's zoom for every format in this file of the (test) home folder.

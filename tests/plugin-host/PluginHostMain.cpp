@@ -46,6 +46,7 @@ int main (int argc, char** argv)
         if (loader.found())
         {
             plugin_host::checkEditorWhileAudioRuns (loader);
+            plugin_host::checkRestoreAfterEditorMoves (loader);
             plugin_host::checkEditorScale (loader);
         }
     }

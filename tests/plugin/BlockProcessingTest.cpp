@@ -181,6 +181,34 @@ TEST_P (BlockProcessingTest, ReturnFromAFullBypassHasNoStep)
     EXPECT_LE (largestStep (returned, 0), 1.1f * own) << "the signal's own largest step is " << own;
 }
 
+// Silence after a full bypass stays silence when the bypass ends: the paths start from rest,
+// not from the filters and oversampler they held when the bypass began (the fade alone would
+// let that old audio through at up to -30 dBFS).
+TEST_P (BlockProcessingTest, ReturnFromAFullBypassInSilenceIsExactlySilent)
+{
+    auto& p = fixture.processor;
+    const auto silence = [] (int numSamples) {
+        juce::AudioBuffer<float> buffer (2, numSamples);
+        buffer.clear();
+        return buffer;
+    };
+    constexpr int kFadeSamples = (int) (0.01 * kTestSampleRate);
+
+    // Loud through the bypass fade, so the paths stop with their filters full, then silence
+    // until whatever keeps running in bypass has rung out.
+    fixture.processInBlocks (fixture.sine (4 * kTestBlockSize, 220.0, 0.9f), kTestBlockSize);
+    setRealValue (p, "bypass", 1.0f);
+    fixture.processInBlocks (fixture.sine (2 * kTestBlockSize, 220.0, 0.9f, 4 * kTestBlockSize), kTestBlockSize);
+    const auto settled = fixture.processInBlocks (silence (96000), kTestBlockSize);
+    ASSERT_EQ (settled.getMagnitude (settled.getNumSamples() - kTestBlockSize, kTestBlockSize), 0.0f);
+
+    setRealValue (p, "bypass", 0.0f);
+    const auto back = fixture.processInBlocks (silence (kFadeSamples + kTestBlockSize), kTestBlockSize);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < back.getNumSamples(); ++i)
+            ASSERT_EQ (back.getSample (c, i), 0.0f) << "channel " << c << ", sample " << i << " after the bypass";
+}
+
 INSTANTIATE_TEST_SUITE_P (Paths, BlockProcessingTest, ::testing::ValuesIn (kPaths), pathName);
 
 TEST (SingleBandTest, FullMixWithZeroAmountIsDry)

@@ -79,17 +79,20 @@ TEST (GlideTimingTest, GlidesAndBypassFadeStartAtTheBlockAndLastTenMilliseconds)
 // sample, as values set before preparation do, with no glide from what preparation saw.
 TEST (GlideTimingTest, ValuesSetBeforeTheFirstBlockCountFromItsFirstSample)
 {
-    const std::map<juce::String, float> settings { { "sauce", 3.0f }, { "drive", 14.0f }, { "mix", 60.0f },
-                                                   { "output", -2.0f }, { "multiband", 1.0f }, { "bypass", 0.0f } };
-    AudioFixture before, after;
-    for (const auto& [id, value] : settings)
-        setRealValue (before.processor, id, value);
-    before.processor.prepareToPlay (kTestSampleRate, kTestBlockSize);
-    after.processor.prepareToPlay (kTestSampleRate, kTestBlockSize);
-    for (const auto& [id, value] : settings)
-        setRealValue (after.processor, id, value);
+    for (const float bypass : { 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (bypass != 0.0f ? "bypassed" : "running");
+        const std::map<juce::String, float> settings { { "sauce", 3.0f }, { "drive", 14.0f }, { "mix", 60.0f },
+                                                       { "output", -2.0f }, { "multiband", 1.0f }, { "bypass", bypass } };
+        AudioFixture before, after;
+        for (const auto& [id, value] : settings)
+            setRealValue (before.processor, id, value);
+        before.processor.prepareToPlay (kTestSampleRate, kTestBlockSize);
+        after.processor.prepareToPlay (kTestSampleRate, kTestBlockSize);
+        for (const auto& [id, value] : settings)
+            setRealValue (after.processor, id, value);
 
-    const auto input = before.sine (2048);
-    EXPECT_EQ (maxDifference (before.processInBlocks (input, kTestBlockSize), after.processInBlocks (input, kTestBlockSize)), 0.0f);
-
+        const auto input = before.sine (2048);
+        EXPECT_EQ (maxDifference (before.processInBlocks (input, kTestBlockSize), after.processInBlocks (input, kTestBlockSize)), 0.0f);
+    }
 }

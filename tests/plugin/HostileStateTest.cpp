@@ -5,6 +5,7 @@
 #include "lv2/LegacyState.h"
 #include "processor/StateBlob.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -98,14 +99,26 @@ TEST (StateText, ValidUtf8AndCaseOfTheRootAreAccepted)
 
 TEST (StateText, Utf8CheckTable)
 {
-    const std::pair<std::string, bool> cases[] = {
+    struct Row
+    {
+        std::string bytes;
+        bool valid;
+        size_t length = std::string::npos; // the bytes the check is given, when fewer than all
+    };
+    const Row cases[] = {
         { "", true },          { "plain", true },          { "\xc3\xa9", true },          { "\xef\xbf\xbd", true },
         { "\xf4\x8f\xbf\xbf", true }, { "\xc3", false },   { "\xe2\x82", false },         { "\x80", false },
         { "\xc1\xbf", false },  { "\xe0\x9f\xbf", false }, { "\xf0\x8f\xbf\xbf", false }, { "\xed\xbf\xbf", false },
         { "\xf5\x80\x80\x80", false }, { "\xe2\x28\xa1", false }, { "\xff", false },
+        // A sequence cut by the end of the text, with its last byte just past it (a host's
+        // buffer ends there): the check must not read it.
+        { "\xc3\xa9", false, 1 }, { "\xe2\x82\xac", false, 2 }, { "a\xf0\x9f\x8c\xb6", false, 4 },
     };
-    for (const auto& [bytes, valid] : cases)
-        EXPECT_EQ (isValidUtf8 (bytes.data(), bytes.size()), valid) << juce::String::toHexString (bytes.data(), (int) bytes.size());
+    for (const auto& row : cases)
+    {
+        const auto length = std::min (row.length, row.bytes.size());
+        EXPECT_EQ (isValidUtf8 (row.bytes.data(), length), row.valid) << juce::String::toHexString (row.bytes.data(), (int) length);
+    }
 }
 
 TEST (StateText, ARepeatedAttributeIsReadAsTheOneValueThatIsSavedAgain)
@@ -149,6 +162,7 @@ TEST (StateText, OverlongExponentTable)
     const std::pair<const char*, bool> cases[] = {
         { "7.5", false },          { "1e-05", false },        { "-1.5E+308", false },   { "1e0000000000308", false },
         { "1e999999", false },     { "1e1000000", true },     { "2E-1234567", true },   { "1e9000100730", true },
+        { "1e+1000000", true },    { "1E+2147483648", true },
     };
     for (const auto& [text, overlong] : cases)
         EXPECT_EQ (hasOverlongExponent (text), overlong) << text;

@@ -105,6 +105,26 @@ TEST_F (StateTest, RoundTripRestoresEveryValueInASecondProcessor)
         EXPECT_NEAR (realValue (second, id), value, 1.0e-4f) << id;
 }
 
+// A host may set any value between 0 and 1 on a switch; it reads back the step the switch
+// plays and saves, so the value it sees before saving is the one a restore gives back.
+TEST_F (StateTest, SwitchesSetBetweenTheirStepsReadBackAsSaved)
+{
+    const std::pair<float, float> setAndReadBack[] = { { 0.16f, 0.0f }, { 0.49f, 0.0f }, { 0.5f, 1.0f }, { 0.93f, 1.0f } };
+    for (const auto* id : { "multiband", "bypass" })
+    {
+        auto* parameter = processor.parameters.getParameter (id);
+        for (const auto& [set, readBack] : setAndReadBack)
+        {
+            parameter->setValueNotifyingHost (set);
+            ASSERT_EQ (parameter->getValue(), readBack) << id << " set to " << set;
+            const auto blob = saveState (processor);
+            parameter->setValueNotifyingHost (1.0f - readBack);
+            load (blob);
+            EXPECT_EQ (parameter->getValue(), readBack) << id << " set to " << set << ", restored";
+        }
+    }
+}
+
 TEST_F (StateTest, LowerCaseRootIsAccepted)
 {
     load (blobWithText (paramsXml ("zestboxparams", "<PARAM id=\"drive\" value=\"3.2\"/>")));

@@ -1,10 +1,11 @@
 // Replaces the global allocator and wraps pthread_mutex_lock in this test binary, so a test can
-// see whether the watched thread allocates or takes a lock.
+// see whether the watched thread allocates or takes a lock, or make an allocation fail.
 #include "realtime/RealtimeWatch.h"
 
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -13,11 +14,19 @@ namespace
 thread_local bool watching = false;
 thread_local long allocationCount = 0;
 thread_local long lockCount = 0;
+thread_local bool failNext = false;
+std::atomic<long> failedCount { 0 };
 
 void* allocate (std::size_t size)
 {
     if (watching)
         ++allocationCount;
+    if (failNext)
+    {
+        failNext = false;
+        ++failedCount;
+        throw std::bad_alloc();
+    }
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -43,6 +52,9 @@ ScopedRealtimeWatch::ScopedRealtimeWatch()
 ScopedRealtimeWatch::~ScopedRealtimeWatch() { watching = false; }
 long ScopedRealtimeWatch::allocations() const { return allocationCount; }
 long ScopedRealtimeWatch::locks() const { return lockCount; }
+
+void failNextAllocation() { failNext = true; }
+long failedAllocations() { return failedCount.load(); }
 
 extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
 {

@@ -9,3 +9,8 @@ public:
     long allocations() const;
     long locks() const;
 };
+
+/** The current thread's next heap allocation through operator new throws std::bad_alloc. */
+void failNextAllocation();
+/** How many allocations failNextAllocation() has made fail so far, on any thread. */
+long failedAllocations();

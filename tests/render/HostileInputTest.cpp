@@ -208,7 +208,7 @@ struct TrapCase
     bool beforeAudio;           // inserted before the audio chunk (and the file cut after it, if cut inside), or appended
     const char* id;
     juce::uint32 statedSize;    // the chunk's size field; more than its body when the file is cut inside it
-    std::vector<juce::uint8> body;
+    std::vector<juce::uint8> body; // with the pad byte after an odd size
     bool hidden;                // kept from the framework's reader
     const char* says;           // the refusal, or nullptr when the audio renders whole
 };
@@ -291,6 +291,9 @@ INSTANTIATE_TEST_SUITE_P (
         TrapCase { "AiffCommentsCountedPastTheirChunk", "whole.aiff", false, "COMT", 2, { 0xff, 0xff }, true, nullptr },
         TrapCase { "AiffMarkersCutAfterTheAudio", "whole.aiff", false, "MARK", 400, { 0, 3, 0, 1, 0, 0, 0, 0 }, true, nullptr },
         TrapCase { "AiffMarkersCountedPastTheirChunkBeforeTheAudio", "whole.aiff", true, "MARK", 2, { 0xe2, 0xe2 }, true, nullptr },
+        // An odd-sized chunk is followed by a pad byte, which the walk must step over too.
+        TrapCase { "AiffOddSizedNameBeforeTheAudio", "whole.aiff", true, "NAME", 3, { 'Z', 'b', 'x', 0 }, false, nullptr },
+        TrapCase { "WavOddSizedChunkBeforeTheAudio", "whole.wav", true, "JUNK", 3, { 'Z', 'b', 'x', 0 }, false, nullptr },
         TrapCase { "WavCueLabelsCutBeforeTheAudio", "whole.wav", true, "LIST", 1000, { 'a', 'd', 't', 'l' }, true,
                    "damaged: the file ends before its audio (data) chunk" }),
     [] (const auto& row) { return std::string (row.param.name); });
