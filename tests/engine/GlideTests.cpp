@@ -3,6 +3,7 @@
 #include "CoreTestSupport.h"
 #include "engine/LinearGlide.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
