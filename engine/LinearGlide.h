@@ -41,7 +41,6 @@ public:
     }
 
     bool isMoving() const noexcept { return remaining > 0; }
-    double getTarget() const noexcept { return target; }
 
     /** The value at sample index of the block ahead: the first sample has taken one step, and
         from the last step on the value is the target exactly. */

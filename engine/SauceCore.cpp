@@ -66,10 +66,27 @@ void SauceCore::prepare(double newSampleRate) noexcept
     for (LinearGlide* glide : { &drive, &amount, &warmthCoeff, &warmthMix, &brightMix, &thickMix })
         glide->reset(glideLength, 0.0);
     fadeLength = std::max(1.0, std::floor(kSwitchFadeSeconds * sampleRate));
-    setSettings(settings);
+    takeAtOnce(settings);
 }
 
+namespace
+{
+bool sameSettings(const SauceSettings& a, const SauceSettings& b) noexcept
+{
+    return a.sauce == b.sauce && a.circuit == b.circuit && a.amount == b.amount && a.drive == b.drive
+           && a.warmth == b.warmth && a.brightness == b.brightness && a.thickness == b.thickness && a.output == b.output;
+}
+} // namespace
+
 void SauceCore::setSettings(const SauceSettings& newSettings) noexcept
+{
+    // An idle path is handed its settings every block: unchanged ones cost nothing.
+    const bool steady = planned == 0 && !filtersMoving && !shapingMoving && !shapingStale && !fading;
+    if (!(steady && sameSettings(newSettings, settings)))
+        takeAtOnce(newSettings);
+}
+
+void SauceCore::takeAtOnce(const SauceSettings& newSettings) noexcept
 {
     settings = newSettings;
     derived = derive(settings, sampleRate);
@@ -378,6 +395,13 @@ void SauceCore::hold(const Shaping& p, double* quantised, int count, ChannelStat
     state.heldSample = held;
 }
 
+void SauceCore::shapeChunk(const Shaping& shaping, const float* chunk, int count, ChannelState& state,
+                           Scratch& scratch) const noexcept
+{
+    std::copy(chunk, chunk + count, scratch.argument());
+    shapeScratch(shaping, scratch, count, state);
+}
+
 double SauceCore::shapeSample(double x, ChannelState& state) const noexcept
 {
     Scratch scratch;
@@ -396,8 +420,7 @@ void SauceCore::shapeBlock(float* samples, int numSamples, ChannelState& state) 
     {
         const int count = std::min(chunkSize, numSamples - start);
         float* chunk = samples + start;
-        std::copy(chunk, chunk + count, scratch.argument());
-        shapeScratch(derived.shaping, scratch, count, state);
+        shapeChunk(derived.shaping, chunk, count, state, scratch);
         for (int i = 0; i < count; ++i)
             chunk[i] = static_cast<float>(scratch.out[i]);
     }
@@ -434,8 +457,7 @@ void SauceCore::shapeChannels(float* const* samples, int numChannels, int numSam
         for (int c = 0; c < numChannels; ++c)
         {
             float* chunk = samples[c] + start;
-            std::copy(chunk, chunk + count, scratch.argument());
-            shapeScratch(shaping, scratch, count, channelState(c));
+            shapeChunk(shaping, chunk, count, channelState(c), scratch);
             if (!fading)
             {
                 for (int i = 0; i < count; ++i)
@@ -443,8 +465,7 @@ void SauceCore::shapeChannels(float* const* samples, int numChannels, int numSam
                 continue;
             }
             std::copy(scratch.out, scratch.out + count, incoming);
-            std::copy(chunk, chunk + count, scratch.argument());
-            shapeScratch(outgoing, scratch, count, fadeStates[c == 0 ? 0 : 1]);
+            shapeChunk(outgoing, chunk, count, fadeStates[c == 0 ? 0 : 1], scratch);
             for (int i = 0; i < count; ++i)
             {
                 const double position = fadeDone + double(start + i + 1) / double(factor);

@@ -153,6 +153,8 @@ private:
 
     /** The shaping at a base-rate sample of the planned block, from the gliding drive and amount. */
     Shaping shapingAt(int index) const noexcept;
+    /** Everything setSettings promises, unconditionally. */
+    void takeAtOnce(const SauceSettings& newSettings) noexcept;
     /** Moves the glides and the fade on past the block planned last. */
     void finishPlannedBlock() noexcept;
     /** Starts the fade from the current curve to the sauce and circuit of newSettings. */
@@ -160,6 +162,8 @@ private:
     /** Both ends of an anti-aliasing quotient must come from one curve, or the difference of two
         curves is divided by a tiny step: the previous point is taken again on the new curve. */
     void takePreviousPointAgain(const ShapeSetup& shape) noexcept;
+    /** Shapes count samples into scratch.out, in time order after state. */
+    void shapeChunk(const Shaping& shaping, const float* chunk, int count, ChannelState& state, Scratch& scratch) const noexcept;
     /** Shapes the first count arguments held in the scratch, in time order after state. */
     void shapeScratch(const Shaping& shaping, Scratch& scratch, int count, ChannelState& state) const noexcept;
     /** The BBQ sample-and-hold: quantised[] (the crushed values) becomes the values held. */
