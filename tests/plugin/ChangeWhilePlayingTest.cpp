@@ -279,8 +279,9 @@ TEST (ChangeWhilePlayingTest, CircuitAndSauceSwitchesDoNotCrack)
             switches.push_back ({ c, { (c.sauce + 1) % 5, 0 } });
     }
     for (const auto& path : kBothPaths)
-        for (const auto& [from, to] : switches)
+        for (const auto& pair : switches)
         {
+            const Circuit from = pair.first, to = pair.second; // lambdas cannot capture structured bindings in C++17
             SCOPED_TRACE (describe (path, from) + " to " + describe (path, to));
             const auto none = [] (ZestboxAudioProcessor&, int) {};
             const auto alone = [&] (const Circuit& c) { return render (path, settingsOf (path, c, 8.5f), none, length); };
