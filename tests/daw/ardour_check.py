@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Zestbox in Ardour, headless: scan, insert, render, save, reopen, export, compare.
+"""Zestbox in Ardour, headless: scan, insert, render, save, reopen, load presets, export, compare.
 
-usage: ardour_check.py FORMAT BUNDLE WORK_DIR PLUGIN_ID
+usage: ardour_check.py FORMAT BUNDLE WORK_DIR PLUGIN_ID RENDERER
 
 FORMAT is VST3 or LV2, BUNDLE the built Zestbox.vst3 or Zestbox.lv2, PLUGIN_ID what Ardour
-knows it by: the LV2 URI or the VST3 class id (so it picks ours by identity). Ardour runs with the
+knows it by: the LV2 URI or the VST3 class id (so it picks ours by identity), RENDERER the built
+zestbox-render, which gives the sound a loaded preset must have. Ardour runs with the
 dummy backend and a private HOME under WORK_DIR whose ~/.vst3 or ~/.lv2 links to BUNDLE (the
 only places Ardour looks). Prints one line per check like the plug-in host check; the exit
 code is the number of failed checks. Every process it starts runs in its own process group,
@@ -19,13 +20,22 @@ import sys
 import time
 from pathlib import Path
 
-from wav_file import read_wav
+from wav_file import read_wav, write_wav
 
 HERE = Path(__file__).resolve().parent
 ARDOUR_LIBS = "/usr/lib/ardour7"
 VST3_SCANNER = ARDOUR_LIBS + "/ardour-vst3-scanner"
 STEP_TIMEOUT_SECONDS = 60
 OUTPUT_RAISE_DB = 6.0
+SAMPLE_RATE = 48000
+# The presets the "preset" stage loads from Ardour's preset menu, in order (the same one twice
+# running, as a user trying it again), and what each sets: sauce, preset number and name, then
+# values Ardour must show. Multiband is off. The last one is rendered, saved and exported.
+PRESET_LOADS = [
+    ("Hot Sauce", 3, "特辣 (Extra Hot)", {"Sauce": 4, "Circuit": 1, "Amount": 90, "Drive": 20, "Output": -3, "Mix": 95}),
+    ("Mustard", 2, "清爽 (Fresh)", {"Sauce": 1, "Circuit": 0, "Amount": 50, "Drive": 8, "Output": 0, "Mix": 75}),
+    ("Mustard", 2, "清爽 (Fresh)", {"Sauce": 1, "Circuit": 0, "Amount": 50, "Drive": 8, "Output": 0, "Mix": 75}),
+]
 
 failures = 0
 
@@ -163,12 +173,57 @@ def check_presets(lines, expected):
     check(labels == expected, f"Ardour lists the {len(expected)} preset files as presets ({len(labels)}: {', '.join(labels)})")
 
 
+def preset_label(format_name, sauce, name):
+    """What Ardour's preset menu calls a factory preset: the VST3 file's name, or the LV2 label."""
+    return f"{sauce} - {name}" if format_name == "VST3" else f"{sauce}: {name}"
+
+
+def check_preset_loads(format_name, lines):
+    """Each preset load returned and left the preset's values."""
+    shown = {}
+    for entry in tagged(lines, "PRESET_VALUE"):
+        number, name, value = entry.split("|")
+        shown.setdefault(int(number), {})[name] = float(value)
+    started = tagged(lines, "LOADING")
+    for number, (sauce, _, name, values) in enumerate(PRESET_LOADS, 1):
+        label = preset_label(format_name, sauce, name)
+        if len(started) < number:
+            check(False, f"load {number}, \"{label}\": never started")
+            continue
+        got = shown.get(number, {})
+        wanted = dict(values, Multiband=0)
+        wrong = [f"{key} {got.get(key)} (want {want})" for key, want in wanted.items()
+                 if got.get(key) is None or abs(got[key] - want) > 1e-3]
+        returned = number < len(started) or bool(tagged(lines, "RENDER"))
+        check(returned and not wrong, f"load {number}: Plugin:load_preset (\"{label}\") returns and sets the preset's values"
+              + ("" if returned else ": it never returned") + (": " + ", ".join(wrong) if returned and wrong else ""))
+
+
+def check_preset_sound(format_name, take, loaded, renderer: Path, work: Path):
+    """The render after the last preset sounds as zestbox-render with that preset."""
+    sauce, number, name, _ = PRESET_LOADS[-1]
+    if take is None or loaded is None:
+        check(False, "the take and the render after the presets were written")
+        return
+    source, rendered = work / "take.wav", work / "preset-rendered.wav"
+    write_wav(source, take, SAMPLE_RATE)
+    command = [str(renderer), "-q", "--force", str(source), "-o", str(rendered), "--preset", f"{sauce}/{number}"]
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=STEP_TIMEOUT_SECONDS)
+    if result.returncode != 0:
+        check(False, f"zestbox-render --preset {sauce}/{number}: {result.stdout.strip()}")
+        return
+    expected = [channel[:len(take[0])] for channel in read_wav(rendered)]
+    difference = biggest_difference(loaded, expected)
+    check(difference < 1e-5, f"after the presets, Ardour's render sounds as zestbox-render with \"{preset_label(format_name, sauce, name)}\""
+          f" (max difference {difference:.3g})")
+
+
 def main() -> int:
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
     format_name, bundle, work = sys.argv[1], Path(sys.argv[2]).resolve(), Path(sys.argv[3])
-    plugin_id = sys.argv[4]
+    plugin_id, renderer = sys.argv[4], Path(sys.argv[5]).resolve()
     started = time.monotonic()
 
     shutil.rmtree(work, ignore_errors=True)
@@ -215,6 +270,17 @@ def main() -> int:
         difference = biggest_difference(set_render, again)
         check(difference == 0.0, f"the reopened session sounds the same (max difference {difference:.3g})")
 
+    # Presets loaded as from Ardour's preset menu; the session is saved with the last one.
+    env["ZESTBOX_LOAD_PRESETS"] = "\n".join(preset_label(format_name, sauce, name) for sauce, _, name, _ in PRESET_LOADS)
+    code, loaded = run(["ardour7-lua", script, "preset", format_name, str(session), plugin_id], env, work / "preset.log")
+    problems = errors_in(loaded)
+    check_preset_loads(format_name, loaded)
+    check(code == 0 and tagged(loaded, "DONE") == ["preset"] and not problems,
+          "after the presets Ardour renders and saves the session without errors"
+          + ("" if not problems else ": " + " | ".join(problems[:5])))
+    preset_render = render(loaded, "preset")
+    check_preset_sound(format_name, render(created, "take"), preset_render, renderer, work)
+
     exported_file = work / "export.wav"
     export_command = ["ardour7-export", "-b", "float", "-o", str(exported_file), str(session), "zestbox"]
     code, exported = run(export_command, env, work / "export.log")
@@ -225,12 +291,12 @@ def main() -> int:
               flush=True)
         (work / "export.log").rename(work / "export-crash.log")
         code, exported = run(export_command, env, work / "export.log")
-    if code == 0 and exported_file.exists() and set_render is not None:
+    if code == 0 and exported_file.exists() and preset_render is not None:
         export = read_wav(exported_file)
-        length = min(len(export[0]), len(set_render[0]))
-        difference = biggest_difference([c[:length] for c in export], [c[:length] for c in set_render])
-        check(length > 0.9 * len(set_render[0]) and difference < 1e-6,
-              f"ardour7-export renders the saved session as set ({length} samples, max difference {difference:.3g})")
+        length = min(len(export[0]), len(preset_render[0]))
+        difference = biggest_difference([c[:length] for c in export], [c[:length] for c in preset_render])
+        check(length > 0.9 * len(preset_render[0]) and difference < 1e-6,
+              f"ardour7-export renders the session as saved with the preset ({length} samples, max difference {difference:.3g})")
     else:
         check(False, "ardour7-export writes the saved session" + ("" if not errors_in(exported) else ": " + errors_in(exported)[0]))
 

@@ -1,10 +1,13 @@
 -- Drives a headless Ardour session for the DAW check (run by ardour_check.py through ardour7-lua).
 --   ardour7-lua ardour_session.lua create FORMAT SESSION_DIR PLUGIN_ID
 --   ardour7-lua ardour_session.lua reopen FORMAT SESSION_DIR PLUGIN_ID
+--   ardour7-lua ardour_session.lua preset FORMAT SESSION_DIR PLUGIN_ID
 -- "create" records a take from the dummy backend's pink noise, inserts the plug-in and renders
 -- the take through it at several settings, then leaves it set and saves. "reopen" loads the
--- saved session and renders it again, then lists the plug-in's presets. Lines starting with a tag (PARAM, VALUE, RENDER, ...) are
--- read by the driver; everything else is Ardour's own output.
+-- saved session and renders it again, then lists the plug-in's presets. "preset" loads it once
+-- more, switches Multiband off and loads presets from Ardour's preset list, renders and saves.
+-- Lines starting with a tag (PARAM, VALUE, RENDER, ...) are read by the driver; everything else
+-- is Ardour's own output.
 
 local stage, format, sessionDir, pluginId = arg[1], arg[2], arg[3], arg[4]
 io.stdout:setvbuf ("line") -- the driver reads these lines even if Ardour dies
@@ -15,11 +18,13 @@ local sampleRate = 48000
 -- Real ranges of the parameters the check changes. A VST3 host sees normalised values, an LV2
 -- host the real ones.
 local ranges = {
-  ["Sauce"] = { 0, 4 }, ["Drive"] = { 0, 24 }, ["Output"] = { -12, 12 },
-  ["Multiband"] = { 0, 1 }, ["Effect Bypass"] = { 0, 1 },
+  ["Sauce"] = { 0, 4 }, ["Circuit"] = { 0, 2 }, ["Amount"] = { 0, 100 }, ["Drive"] = { 0, 24 },
+  ["Output"] = { -12, 12 }, ["Mix"] = { 0, 100 }, ["Multiband"] = { 0, 1 }, ["Effect Bypass"] = { 0, 1 },
 }
 -- What "create" leaves set, and "reopen" expects to find.
 local settings = { { "Sauce", 1 }, { "Drive", 12 }, { "Multiband", 1 } }
+-- What "preset" reports after each preset it loads.
+local presetShows = { "Sauce", "Circuit", "Amount", "Drive", "Output", "Mix", "Multiband" }
 
 local function fail (message)
   print ("FAIL " .. message)
@@ -182,9 +187,7 @@ local function reopen ()
   render (track, takeRegion (track), plugin, "reopened")
 
   -- The presets Ardour offers in its preset menu: the driver names those it expects, one a line,
-  -- in ZESTBOX_PRESETS, since Lua reaches a plug-in's presets only by label. None is loaded:
-  -- Plugin:load_preset of a VST3 preset file never returns in ardour7-lua 7.3 (it waits inside
-  -- Ardour's handling of the plug-in's "parameter values changed" call).
+  -- in ZESTBOX_PRESETS, since Lua reaches a plug-in's presets only by label.
   local processor = plugin:to_insert ():plugin (0)
   for label in (os.getenv ("ZESTBOX_PRESETS") or ""):gmatch ("[^\n]+") do
     local preset = processor:preset_by_label (label)
@@ -193,6 +196,39 @@ local function reopen ()
   close_session ()
 end
 
+-- Loads each preset named in ZESTBOX_LOAD_PRESETS (labels, one a line, in order; the same one
+-- may come twice) as Ardour's preset menu does, and prints what it leaves; the last one stays
+-- for the render and the saved session. Multiband goes off first, as the presets shape the
+-- single-band path. A plug-in that waits for ever in load_preset leaves LOADING as the last line.
+local function presets ()
+  load_session (sessionDir, sessionName)
+  if not Session then fail ("reopen the session") end
+  local track = Session:route_by_name ("Z"):to_track ()
+  local plugin = findPlugin (track)
+  ARDOUR.LuaAPI.usleep (200000)
+  local byName = controls (plugin)
+  set (byName, "Multiband", 0)
+  local processor = plugin:to_insert ():plugin (0)
+  local number = 0
+  for label in (os.getenv ("ZESTBOX_LOAD_PRESETS") or ""):gmatch ("[^\n]+") do
+    number = number + 1
+    local wanted = processor:preset_by_label (label)
+    if not (wanted and wanted.valid) then fail ("Ardour lists no preset " .. label) end
+    print ("LOADING " .. label)
+    if not processor:load_preset (wanted) then fail ("Ardour could not load " .. label) end
+    ARDOUR.LuaAPI.usleep (200000)
+    for _, name in ipairs (presetShows) do
+      print (string.format ("PRESET_VALUE %d|%s|%.9g", number, name, realValue (name, byName[name].control:get_value ())))
+    end
+  end
+  render (track, takeRegion (track), plugin, "preset")
+  if Session:save_state ("", false, false, false, false, false) ~= 0 then fail ("save the session") end
+  close_session ()
+end
+
 startEngine ()
-if stage == "create" then create () elseif stage == "reopen" then reopen () else fail ("unknown stage " .. tostring (stage)) end
+if stage == "create" then create ()
+elseif stage == "reopen" then reopen ()
+elseif stage == "preset" then presets ()
+else fail ("unknown stage " .. tostring (stage)) end
 print ("DONE " .. stage)

@@ -1,4 +1,4 @@
-"""Reads the WAV files Ardour writes: 32-bit float or 16/24/32-bit integer PCM."""
+"""Reads the WAV files Ardour writes (32-bit float or 16/24/32-bit integer PCM) and writes float ones."""
 import struct
 from array import array
 from pathlib import Path
@@ -36,3 +36,13 @@ def read_wav(path: Path):
     else:
         raise ValueError(f"{path}: unsupported encoding {encoding} with {bits} bits")
     return [values[c::channels] for c in range(channels)]
+
+
+def write_wav(path: Path, channels, rate: int) -> None:
+    """Writes equally long channels of floats as a 32-bit float WAV file."""
+    frames = len(channels[0])
+    interleaved = array("f", (channel[i] for i in range(frames) for channel in channels))
+    data = interleaved.tobytes()
+    fmt = struct.pack("<HHIIHH", FORMAT_FLOAT, len(channels), rate, rate * 4 * len(channels), 4 * len(channels), 32)
+    path.write_bytes(b"RIFF" + struct.pack("<I", 4 + 8 + len(fmt) + 8 + len(data)) + b"WAVE"
+                     + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data)

@@ -113,8 +113,18 @@ void checkVst3Presets (PluginLoader& loader, const juce::File& folder, const juc
     const auto* inputGain = findParameter (*plugin, "Input Gain");
     const auto* multiband = findParameter (*plugin, "Multiband");
     const auto* sauceParameter = findParameter (*plugin, "Sauce");
-    check (loaded && inputGain != nullptr && multiband != nullptr && sauceParameter != nullptr && inputGain->getValue() == 0.75f
-               && multiband->getValue() == 1.0f && sauceParameter->getValue() == 0.25f,
-           "a preset sets its sauce and leaves Input Gain and Multiband as the user set them");
+    if (inputGain == nullptr || multiband == nullptr || sauceParameter == nullptr)
+    {
+        check (false, "the plug-in has Input Gain, Multiband and Sauce");
+        return;
+    }
+    // The plug-in tells the host that its values changed once the host's call has returned, on
+    // its message thread; the host's parameters follow when the host's message thread runs.
+    const auto waitedFrom = juce::Time::getMillisecondCounter();
+    while (sauceParameter->getValue() != 0.25f && juce::Time::getMillisecondCounter() - waitedFrom < 5000)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    check (loaded && inputGain->getValue() == 0.75f && multiband->getValue() == 1.0f && sauceParameter->getValue() == 0.25f,
+           "a preset sets its sauce (the host's parameters follow within "
+               + juce::String (juce::Time::getMillisecondCounter() - waitedFrom) + " ms) and leaves Input Gain and Multiband as the user set them");
 }
 } // namespace plugin_host

@@ -204,3 +204,30 @@ TEST_F (StateTest, NonNumericValuesFallBackToDefaults)
     EXPECT_TRUE (std::isfinite (realValue (processor, "drive")));
     EXPECT_TRUE (std::isfinite (realValue (processor, "mix")));
 }
+
+// A host may load a state holding a lock that its answer to a change of the plug-in's own
+// settings (latency, programs, parameter names) takes again; the VST3 wrapper passes such a
+// change on at once when the loading thread is its message thread (an editor is open), so
+// loading a state must announce none.
+TEST_F (StateTest, LoadingAStateAnnouncesNoChangeBeyondValues)
+{
+    struct Recorder : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++values; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { ++changes; }
+        int values = 0, changes = 0;
+    } recorder;
+
+    ZestboxAudioProcessor source;
+    const std::pair<const char*, float> moved[] = { { "sauce", 4.0f }, { "multiband", 1.0f }, { "drive", 20.0f }, { "band1_sauce", 2.0f } };
+    for (const auto& [id, value] : moved)
+        setRealValue (source, id, value);
+    processor.addListener (&recorder);
+    load (saveState (source));
+    load (blobWithText (paramsXml ("ZestboxParams", "<PARAM id=\"circuit\" value=\"2\"/>")));
+    load (blobWithText ("not a state"));
+    processor.removeListener (&recorder);
+
+    EXPECT_GT (recorder.values, 0) << "the values did change";
+    EXPECT_EQ (recorder.changes, 0);
+}
