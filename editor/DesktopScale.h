@@ -1,9 +1,19 @@
 #pragma once
 
 /** The scale the X11 desktop asks programs to draw at: the XSETTINGS window-scaling factor
-    ("Gdk/WindowScalingFactor", what GNOME's display settings set), else the Xft.dpi resource
-    over 96, else 1. Opens its own short connection to the display; 1 without a display. */
+    ("Gdk/WindowScalingFactor", what GNOME's display settings set), else GDK_SCALE, else the
+    Xft.dpi resource over 96, else 1. Opens its own short connection to the display; without a
+    display, GDK_SCALE or 1. */
 double desktopWindowScale();
+
+/** The choice desktopWindowScale makes from what it read: an XSETTINGS factor (0 for none),
+    the GDK_SCALE variable (null when it is not set) and an Xft.dpi value (0 for none). */
+double chooseDesktopScale (int xsettingsFactor, const char* gdkScale, double xftDpi);
+
+/** GDK_SCALE read as GTK reads it: the whole number its text starts with, and 1 for a value
+    that starts with none or with one below 1 (GTK then draws at 1 as well, and ignores the
+    desktop's own scale). 0 when the variable is not set; at most 16. */
+int gdkScaleFromEnvironment (const char* value);
 
 /** The same reading from the raw XSETTINGS property (exposed for tests): the window-scaling
     factor, or 0 when the data holds none or is malformed. */
