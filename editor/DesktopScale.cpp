@@ -187,3 +187,39 @@ double desktopWindowScale()
     XCloseDisplay (display);
     return chooseDesktopScale (factor, gdkScale, dpi);
 }
+
+ScreenArea desktopWorkArea()
+{
+    ScreenArea area;
+    Display* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return area;
+    const Window root = DefaultRootWindow (display);
+    const auto cardinals = [&] (const char* name, long count, auto&& use) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty (display, root, XInternAtom (display, name, False), 0, count, False, XA_CARDINAL, &type,
+                                &format, &items, &remaining, &data) == Success
+            && data != nullptr)
+        {
+            if (format == 32)
+                use (reinterpret_cast<const long*> (data), items);
+            XFree (data);
+        }
+    };
+    // Four numbers per desktop: the current one's, or the first's.
+    long desktop = 0;
+    cardinals ("_NET_CURRENT_DESKTOP", 1, [&] (const long* values, unsigned long items) {
+        if (items == 1 && values[0] >= 0 && values[0] < 64)
+            desktop = values[0];
+    });
+    cardinals ("_NET_WORKAREA", 4 * 64, [&] (const long* values, unsigned long items) {
+        const auto first = (unsigned long) (items >= (unsigned long) (4 * (desktop + 1)) ? 4 * desktop : 0);
+        if (items >= first + 4)
+            area = { (int) values[first], (int) values[first + 1], (int) values[first + 2], (int) values[first + 3] };
+    });
+    XCloseDisplay (display);
+    return area;
+}

@@ -21,3 +21,15 @@ int windowScalingFactorFromXSettings (const unsigned char* data, unsigned long s
 
 /** The Xft.dpi value from a resource-manager string, or 0 when it holds none. */
 double xftDpiFromResources (const char* resources);
+
+/** A rectangle of the screen, in its own pixels. */
+struct ScreenArea
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+};
+
+/** The screen's free area, without the panels: the _NET_WORKAREA a window manager (or a desktop
+    without one) publishes for the current desktop; empty when none is published. The framework
+    reads it only to find the screen and takes the whole screen as free. */
+ScreenArea desktopWorkArea();

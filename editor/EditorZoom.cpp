@@ -2,10 +2,28 @@
 // grows with it. The editor keeps its 760 x 600 coordinates; the zoom is its transform.
 #include "editor/ZestboxAudioProcessorEditor.h"
 
+#include "editor/DesktopScale.h"
 #include "editor/ZoomChoice.h"
 #include "look/Captions.h"
 
 #include <algorithm>
+
+namespace
+{
+/** The part of a display that windows may take: the framework's user area, which on Linux is
+    the whole screen, less the panels of the desktop's work area. */
+juce::Rectangle<int> freeArea (const juce::Displays::Display& display)
+{
+    auto area = display.userArea;
+    if (const auto work = desktopWorkArea(); ! work.isEmpty() && display.scale > 0.0)
+    {
+        const auto physical = juce::Rectangle<int> (work.x, work.y, work.width, work.height).toDouble();
+        const auto logical = ((physical - display.topLeftPhysical.toDouble()) / display.scale) + display.totalArea.getTopLeft().toDouble();
+        area = area.getIntersection (logical.toNearestIntEdges());
+    }
+    return area;
+}
+} // namespace
 
 void ZestboxAudioProcessorEditor::setScaleFactor (float newScale)
 {
@@ -56,7 +74,7 @@ int ZestboxAudioProcessorEditor::largestFittingZoom() const
     if (const auto* peer = window->getPeer())
         if (const auto frame = peer->getFrameSizeIfPresent())
             chrome += { frame->getLeftAndRight(), frame->getTopAndBottom() };
-    return zoom::largestLevelThatFits (display->userArea, chrome, frameworkScale);
+    return zoom::largestLevelThatFits (freeArea (*display), chrome, frameworkScale);
 }
 
 void ZestboxAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
@@ -105,7 +123,7 @@ void ZestboxAudioProcessorEditor::keepWindowOnScreen (float scale)
     const int height = window->getHeight() - editorArea.getHeight() + zoomed.getHeight();
 
     // The window manager's frame goes around the window, and must be on the screen too.
-    auto area = display->userArea;
+    auto area = freeArea (*display);
     if (const auto* peer = window->getPeer())
         if (const auto frame = peer->getFrameSizeIfPresent())
             area = frame->subtractedFrom (area);

@@ -106,7 +106,7 @@ private:
         return processor != nullptr ? dynamic_cast<ZestboxAudioProcessorEditor*> (processor->getActiveEditor()) : nullptr;
     }
 
-    // The framework's displays changed: a desktop scale, or the screen (see ScreenWatch).
+    // The framework's displays changed (a desktop scale, the screen).
     void parentSizeChanged() override
     {
         StandaloneFilterWindow::parentSizeChanged();
@@ -186,10 +186,11 @@ public:
         // At a zoom that fits from the first frame on, never first too large for the screen.
         window->fitToScreen();
         window->setVisible (true);
-        // The framework reads the screens once; read again, a changed screen reaches the window
-        // through its displays.
-        screenWatch = std::make_unique<ScreenWatch> ([] {
+        // The framework reads the screens once, and never their free area.
+        screenWatch = std::make_unique<ScreenWatch> ([this] {
             const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()).refresh();
+            if (window != nullptr)
+                window->fitToScreen();
         });
     }
 
