@@ -1,11 +1,14 @@
-// Reads the desktop's scale for the Standalone. The framework reads the same setting only where
-// the X server reports its monitors through RandR, and then scales smoothly; the editor instead
-// takes the number and zooms itself in whole pixel blocks.
+// Reads the desktop's scale for the Standalone and for hosts that send none. The framework reads
+// the XSETTINGS value only where a window manager publishes the screen's work area (and never
+// GDK_SCALE), and then scales smoothly; the editor instead takes the number and zooms itself in
+// whole pixel blocks.
 #include "editor/DesktopScale.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +17,8 @@
 namespace
 {
 constexpr const char* kScalingSetting = "Gdk/WindowScalingFactor";
+// Far beyond any zoom level: only keeps a huge GDK_SCALE a small number.
+constexpr int kMaxGdkScale = 16;
 
 /** A bounds-checked reader of the XSETTINGS wire format (little or big endian). */
 struct SettingsReader
@@ -130,13 +135,37 @@ double xftDpiFromResources (const char* resources)
     return 0.0;
 }
 
+int gdkScaleFromEnvironment (const char* value)
+{
+    if (value == nullptr)
+        return 0;
+    // GTK takes atol's reading: leading blanks, a sign, digits, and whatever follows ignored.
+    errno = 0;
+    const long scale = std::strtol (value, nullptr, 10);
+    if (errno == ERANGE && scale > 0)
+        return kMaxGdkScale;
+    return scale < 1 ? 1 : (int) std::min<long> (scale, kMaxGdkScale);
+}
+
+double chooseDesktopScale (int xsettingsFactor, const char* gdkScale, double xftDpi)
+{
+    if (xsettingsFactor > 0)
+        return xsettingsFactor;
+    if (const int scale = gdkScaleFromEnvironment (gdkScale); scale > 0)
+        return scale;
+    if (xftDpi > 0.0)
+        return xftDpi / 96.0;
+    return 1.0;
+}
+
 double desktopWindowScale()
 {
+    const char* gdkScale = std::getenv ("GDK_SCALE");
     Display* display = XOpenDisplay (nullptr);
     if (display == nullptr)
-        return 1.0;
+        return chooseDesktopScale (0, gdkScale, 0.0);
 
-    double scale = 0.0;
+    int factor = 0;
     const auto selection = XInternAtom (display, ("_XSETTINGS_S" + std::to_string (DefaultScreen (display))).c_str(), False);
     const auto property = XInternAtom (display, "_XSETTINGS_SETTINGS", False);
     if (const Window owner = XGetSelectionOwner (display, selection); owner != None)
@@ -150,15 +179,47 @@ double desktopWindowScale()
             && data != nullptr)
         {
             if (format == 8)
-                scale = windowScalingFactorFromXSettings (data, items);
+                factor = windowScalingFactorFromXSettings (data, items);
             XFree (data);
         }
     }
-
-    if (scale <= 0.0)
-        if (const double dpi = xftDpiFromResources (XResourceManagerString (display)); dpi > 0.0)
-            scale = dpi / 96.0;
-
+    const double dpi = xftDpiFromResources (XResourceManagerString (display));
     XCloseDisplay (display);
-    return scale > 0.0 ? scale : 1.0;
+    return chooseDesktopScale (factor, gdkScale, dpi);
+}
+
+ScreenArea desktopWorkArea()
+{
+    ScreenArea area;
+    Display* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return area;
+    const Window root = DefaultRootWindow (display);
+    const auto cardinals = [&] (const char* name, long count, auto&& use) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty (display, root, XInternAtom (display, name, False), 0, count, False, XA_CARDINAL, &type,
+                                &format, &items, &remaining, &data) == Success
+            && data != nullptr)
+        {
+            if (format == 32)
+                use (reinterpret_cast<const long*> (data), items);
+            XFree (data);
+        }
+    };
+    // Four numbers per desktop: the current one's, or the first's.
+    long desktop = 0;
+    cardinals ("_NET_CURRENT_DESKTOP", 1, [&] (const long* values, unsigned long items) {
+        if (items == 1 && values[0] >= 0 && values[0] < 64)
+            desktop = values[0];
+    });
+    cardinals ("_NET_WORKAREA", 4 * 64, [&] (const long* values, unsigned long items) {
+        const auto first = (unsigned long) (items >= (unsigned long) (4 * (desktop + 1)) ? 4 * desktop : 0);
+        if (items >= first + 4)
+            area = { (int) values[first], (int) values[first + 1], (int) values[first + 2], (int) values[first + 3] };
+    });
+    XCloseDisplay (display);
+    return area;
 }

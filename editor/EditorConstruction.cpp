@@ -188,8 +188,11 @@ ZestboxAudioProcessorEditor::ZestboxAudioProcessorEditor (ZestboxAudioProcessor&
     layoutContent();
     refreshBandUI();
 
-    // Drawn at 100 % into an image and enlarged in pixel blocks at any zoom.
-    setCachedComponentImage (new PixelBlockCache (*this));
+    // Drawn at 100 % into an image and enlarged in pixel blocks at any zoom; the scope keeps its
+    // own enlarged picture, moving at every frame.
+    auto* cache = new PixelBlockCache (*this);
+    cache->drawLive (waveView);
+    setCachedComponentImage (cache);
     if (juce::JUCEApplicationBase::isStandaloneApp())
     {
         requestedScale = desktopWindowScale();
@@ -198,6 +201,7 @@ ZestboxAudioProcessorEditor::ZestboxAudioProcessorEditor (ZestboxAudioProcessor&
     }
     chosenZoom = zoom::readChoice (zoom::settingsFile());
     applyZoom();
+    addMouseListener (&wakeOnPointer, true);
 
     paceUnratedDisplays();
 }
@@ -214,6 +218,7 @@ ZestboxAudioProcessorEditor::~ZestboxAudioProcessorEditor()
         juce::LookAndFeel::setDefaultLookAndFeel (looks.empty() ? nullptr : looks.back());
         juce::Typeface::clearTypefaceCache();
     }
+    removeMouseListener (&wakeOnPointer);
     setLookAndFeel (nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include "look/Captions.h"
 #include "look/EditorPainting.h"
 #include "look/Palette.h"
+#include "look/PixelBlockCache.h"
 
 namespace
 {
@@ -43,7 +44,7 @@ void ZestboxAudioProcessorEditor::tick()
         meterSegmentsShown = lit;
         repaint (meterArea());
     }
-    colourLevelLabel.setText (rounded (colourMeterLevel * 100.0f, captions::percent), juce::dontSendNotification);
+    showReadout (colourLevelLabel, std::lround (colourMeterLevel * 100.0f), [this] { return rounded (colourMeterLevel * 100.0f, captions::percent); });
 
     updateReadouts();
 
@@ -60,13 +61,32 @@ void ZestboxAudioProcessorEditor::tick()
     drainRingsIntoScope();
 }
 
+bool ZestboxAudioProcessorEditor::hasChangesToShow() const
+{
+    if (auto* cache = dynamic_cast<PixelBlockCache*> (getCachedComponentImage()))
+        return ! cache->staleArea().isEmpty();
+    return true;
+}
+
 void ZestboxAudioProcessorEditor::updateReadouts()
 {
-    xoverLoValue.setText (rounded (xoverLoSlider.getValue(), captions::hertz), juce::dontSendNotification);
-    xoverHiValue.setText (rounded (xoverHiSlider.getValue(), captions::hertz), juce::dontSendNotification);
-    mixValue.setText (rounded (mixSlider.getValue(), captions::percent), juce::dontSendNotification);
-    inputValue.setText (decibels (inputSlider.getValue()), juce::dontSendNotification);
-    outputValue.setText (decibels (outputSlider.getValue()), juce::dontSendNotification);
+    const auto hertz = [] (const juce::Slider& slider) { return [&slider] { return rounded (slider.getValue(), captions::hertz); }; };
+    showReadout (xoverLoValue, std::lround (xoverLoSlider.getValue()), hertz (xoverLoSlider));
+    showReadout (xoverHiValue, std::lround (xoverHiSlider.getValue()), hertz (xoverHiSlider));
+    showReadout (mixValue, std::lround (mixSlider.getValue()), [this] { return rounded (mixSlider.getValue(), captions::percent); });
+    showReadout (inputValue, std::lround (inputSlider.getValue() * 10.0), [this] { return decibels (inputSlider.getValue()); });
+    showReadout (outputValue, std::lround (outputSlider.getValue() * 10.0), [this] { return decibels (outputSlider.getValue()); });
+}
+
+void ZestboxAudioProcessorEditor::showReadout (juce::Label& label, long shownValue, const std::function<juce::String()>& text)
+{
+    // Written only when the number it shows changes: a tick formats no text while nothing moves.
+    static const juce::Identifier key ("zestboxShown");
+    auto& properties = label.getProperties();
+    if (properties.contains (key) && (juce::int64) properties[key] == (juce::int64) shownValue)
+        return;
+    properties.set (key, (juce::int64) shownValue);
+    label.setText (text(), juce::dontSendNotification);
 }
 
 void ZestboxAudioProcessorEditor::drainRingsIntoScope()

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,11 @@ public:
     void resized() override;
     /** The 33 ms tick, called from the window's refresh (FramePacing). */
     void tick();
+    /** Whether anything waits to be drawn: the tick, or the user, changed something. */
+    bool hasChangesToShow() const;
+    /** The user works with the window around the editor (the Standalone's Options menu): frames
+        come at the full rate. */
+    void userAtWork() { framePacing.wake(); }
     void mouseDown (const juce::MouseEvent& event) override;
 
     /** The host's content scale (VST3 content scale, LV2 ui:scaleFactor): the zoom follows it,
@@ -42,8 +48,13 @@ public:
     int zoomPercent() const { return shownZoom; }
     /** The user's choice of zoom: shown at once and kept for this user in every format. */
     void chooseZoom (int percent);
-    /** The zoom levels with the shown one ticked; an item's id is its level in percent. */
+    /** The zoom levels with the shown one ticked; an item's id is its level in percent. In the
+        Standalone, a level whose window would not fit its screen's free area cannot be chosen. */
     juce::PopupMenu zoomMenu() const;
+    /** The Standalone's screen changed, or its window moved to another: the zoom is fitted to it
+        again (the largest level not above the one asked for whose window fits), and the window
+        kept on it. */
+    void screenChanged();
 
     /** The sauce the view shows: "sauce" in single mode, the selected band's in multiband. */
     int effectiveSauce() const;
@@ -69,6 +80,9 @@ private:
     // The living side (EditorRefresh.cpp, EditorTimer.cpp).
     void refreshBandUI();
     void updateReadouts();
+    /** Shows a read-out's text, formatted only when the number it shows (its value rounded as
+        the text rounds it) is not the one shown. */
+    static void showReadout (juce::Label& label, long shownValue, const std::function<juce::String()>& text);
     void drainRingsIntoScope();
     float rawValue (const juce::String& id) const;
     bool isMultiband() const;
@@ -77,7 +91,9 @@ private:
 
     // Zoom (EditorZoom.cpp).
     void applyZoom();
-    void keepWindowOnScreen();
+    /** Moves the Standalone's window onto its screen as it is at an editor scale. */
+    void keepWindowOnScreen (float scale);
+    int largestFittingZoom() const;
 
     // Declaration order is construction order: the look-and-feel outlives every component, and
     // the attachments go before the controls they listen to.
@@ -119,7 +135,19 @@ private:
     int shownZoom = 100;
 
     // Last, so no tick can come while the members above are made or taken down.
-    FramePacing framePacing { *this, [this] { tick(); } };
+    FramePacing framePacing { *this, [this] { tick(); return hasChangesToShow(); } };
+    /** Any pointer activity over the editor or its controls brings the full frame rate back. */
+    struct WakeOnPointer : juce::MouseListener
+    {
+        explicit WakeOnPointer (FramePacing& p) : pacing (p) {}
+        void mouseMove (const juce::MouseEvent&) override { pacing.wake(); }
+        void mouseEnter (const juce::MouseEvent&) override { pacing.wake(); }
+        void mouseExit (const juce::MouseEvent&) override { pacing.wake(); }
+        void mouseDown (const juce::MouseEvent&) override { pacing.wake(); }
+        void mouseDrag (const juce::MouseEvent&) override { pacing.wake(); }
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { pacing.wake(); }
+        FramePacing& pacing;
+    } wakeOnPointer { framePacing };
 
     friend struct EditorProbe;
 

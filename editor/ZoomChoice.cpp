@@ -30,6 +30,24 @@ bool isLevel (int percent)
     return false;
 }
 
+bool fits (int percent, juce::Rectangle<int> area, juce::Point<int> chrome, double frameworkScale)
+{
+    if (! (frameworkScale > 0.0))
+        frameworkScale = 1.0;
+    // The framework rounds the zoomed editor's bounds to its own pixels; a hair is no reason to refuse.
+    const auto size = [&] (int pixels) { return (int) std::ceil (pixels * percent / 100.0 / frameworkScale - 0.01); };
+    return size (kEditorWidth) + chrome.x <= area.getWidth() && size (kEditorHeight) + chrome.y <= area.getHeight();
+}
+
+int largestLevelThatFits (juce::Rectangle<int> area, juce::Point<int> chrome, double frameworkScale)
+{
+    int largest = kLevels.front();
+    for (const int level : kLevels)
+        if (fits (level, area, chrome, frameworkScale))
+            largest = level;
+    return largest;
+}
+
 juce::File settingsFile()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)

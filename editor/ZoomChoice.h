@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <array>
 #include <optional>
@@ -19,6 +20,17 @@ int nearestLevel (double scale);
 
 /** True for one of kLevels. */
 bool isLevel (int percent);
+
+/** The editor's size at 100 %. */
+inline constexpr int kEditorWidth = 760, kEditorHeight = 600;
+
+/** Whether a window showing the editor at a level fits a screen's area: the editor at that
+    level and the window's own parts around it (`chrome`: title bar, banner, frame), all in the
+    framework's pixels, each of which it draws as `frameworkScale` screen pixels. */
+bool fits (int percent, juce::Rectangle<int> area, juce::Point<int> chrome, double frameworkScale);
+
+/** The largest level that fits (see fits); the first level when none does. */
+int largestLevelThatFits (juce::Rectangle<int> area, juce::Point<int> chrome, double frameworkScale);
 
 /** The per-user file that keeps the chosen zoom for every format: <config folder>/Zestbox/editor.settings. */
 juce::File settingsFile();

@@ -6,6 +6,33 @@
 
 PixelBlockCache::PixelBlockCache (juce::Component& c) : owner (c) {}
 
+void PixelBlockCache::drawLive (juce::Component& child)
+{
+    liveChildren.push_back (&child);
+}
+
+bool PixelBlockCache::isLive (const juce::Rectangle<int>& area) const
+{
+    for (const auto* child : liveChildren)
+        if (child->getBounds().contains (area))
+            return true;
+    return false;
+}
+
+void PixelBlockCache::paintLiveChildren (juce::Graphics& g)
+{
+    for (auto* child : liveChildren)
+    {
+        if (! child->isVisible() || ! g.clipRegionIntersects (child->getBounds()))
+            continue;
+        const juce::Graphics::ScopedSaveState keep (g);
+        g.setOrigin (child->getPosition());
+        g.reduceClipRegion (child->getLocalBounds());
+        child->paintEntireComponent (g, false);
+    }
+    liveStaleArea.clear();
+}
+
 const juce::Image& PixelBlockCache::picture()
 {
     const auto bounds = owner.getLocalBounds();
@@ -23,6 +50,8 @@ const juce::Image& PixelBlockCache::picture()
         stale.subtract (validArea);
         juce::Graphics imageGraphics (image);
         imageGraphics.getInternalContext().clipToRectangleList (stale);
+        for (const auto* child : liveChildren)
+            imageGraphics.excludeClipRegion (child->getBounds());
         for (const auto& area : stale)
             image.clear (area);
         owner.paintEntireComponent (imageGraphics, true);
@@ -73,32 +102,46 @@ const juce::Image& PixelBlockCache::blocks (int factor)
 
 void PixelBlockCache::paint (juce::Graphics& g)
 {
-    const juce::Graphics::ScopedSaveState keep (g);
-    g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const int factor = juce::roundToInt (scale);
-    if (factor >= 2 && std::abs (scale - (float) factor) < 0.001f)
     {
-        // Drawn at 1 / factor, the enlarged picture meets the screen one to one: a plain copy.
-        const auto& source = blocks (factor);
-        g.addTransform (juce::AffineTransform::scale (1.0f / (float) factor));
-        g.drawImageAt (source, 0, 0);
-        return;
+        const juce::Graphics::ScopedSaveState keep (g);
+        for (const auto* child : liveChildren)
+            g.excludeClipRegion (child->getBounds());
+        g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
+        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const int factor = juce::roundToInt (scale);
+        if (factor >= 2 && std::abs (scale - (float) factor) < 0.001f)
+        {
+            // Drawn at 1 / factor, the enlarged picture meets the screen one to one: a plain copy.
+            const auto& source = blocks (factor);
+            g.addTransform (juce::AffineTransform::scale (1.0f / (float) factor));
+            g.drawImageAt (source, 0, 0);
+        }
+        else
+        {
+            // 100 %, or a scale that is not whole (a desktop's own): the nearest pixel, never blended.
+            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+            g.drawImageAt (picture(), 0, 0);
+        }
     }
-    // 100 %, or a scale that is not whole (a desktop's own): the nearest pixel, never blended.
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImageAt (picture(), 0, 0);
+    paintLiveChildren (g);
 }
 
 bool PixelBlockCache::invalidateAll()
 {
     validArea.clear();
     enlargedValidArea.clear();
+    liveStaleArea = owner.getLocalBounds();
     return true;
 }
 
 bool PixelBlockCache::invalidate (const juce::Rectangle<int>& area)
 {
+    // A live child's own repaint: it draws itself; the picture around it stays.
+    if (isLive (area))
+    {
+        liveStaleArea.add (area);
+        return true;
+    }
     validArea.subtract (area);
     enlargedValidArea.subtract (area);
     return true;
@@ -116,5 +159,6 @@ juce::RectangleList<int> PixelBlockCache::staleArea() const
 {
     juce::RectangleList<int> stale (owner.getLocalBounds());
     stale.subtract (validArea);
+    stale.add (liveStaleArea);
     return stale;
 }

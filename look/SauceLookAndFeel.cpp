@@ -11,6 +11,8 @@ namespace
 constexpr float kDownDarkening = 0.08f;
 // How much paper is mixed into the accent behind a highlighted menu item.
 constexpr float kMenuHighlightWash = 0.5f;
+// A menu item: its tick of square cells, and where its text starts.
+constexpr int kMenuTickX = 6, kMenuTickCell = 2, kMenuTextX = 22;
 // The tick box of a toggle button, and the gap between it and the text.
 constexpr int kTickBoxSize = 16;
 constexpr int kTickTextGap = 6;
@@ -215,7 +217,7 @@ void SauceLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, in
 }
 
 void SauceLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
-                                          bool isSeparator, bool, bool isHighlighted, bool, bool,
+                                          bool isSeparator, bool isActive, bool isHighlighted, bool isTicked, bool,
                                           const juce::String& text, const juce::String&,
                                           const juce::Drawable*, const juce::Colour*)
 {
@@ -226,17 +228,30 @@ void SauceLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectang
         return;
     }
 
+    // The framework highlights only items that can be chosen.
     if (isHighlighted)
     {
         g.setColour (accentColour.interpolatedWith (kPaper, kMenuHighlightWash));
         g.fillRect (area);
     }
 
+    const DimWhenDisabled dim (g, isActive);
     g.setColour (kBrown);
+    // Every item keeps the tick's column, so the texts of a menu line up whichever is ticked.
+    if (isTicked)
+    {
+        // The tick boxes' tick: one step down, then three up to the corner.
+        const int top = area.getY() + (area.getHeight() - 4 * kMenuTickCell) / 2;
+        static constexpr int rows[] = { 2, 3, 2, 1, 0 };
+        for (int column = 0; column < 5; ++column)
+            g.fillRect (area.getX() + kMenuTickX + column * kMenuTickCell, top + rows[column] * kMenuTickCell,
+                        kMenuTickCell, kMenuTickCell);
+    }
+
     g.setFont (uiFont());
     drawPixelText (g, text,
-                   juce::Rectangle<int> (area.getX() + 8, area.getY(), juce::jmax (0, area.getWidth() - 16),
-                                         area.getHeight()).toFloat(),
+                   juce::Rectangle<int> (area.getX() + kMenuTextX, area.getY(),
+                                         juce::jmax (0, area.getWidth() - kMenuTextX - 8), area.getHeight()).toFloat(),
                    juce::Justification::centredLeft, true);
 }
 

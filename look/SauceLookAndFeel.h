@@ -43,6 +43,8 @@ public:
     static void showStateOnFace (juce::ToggleButton& button);
 
     void drawPopupMenuBackground (juce::Graphics& g, int width, int height) override;
+    /** Brown pixel text after a column for the tick, a stepped tick in that column when the item
+        is ticked, everything at half opacity when it cannot be chosen. */
     void drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
                             bool isSeparator, bool isActive, bool isHighlighted, bool isTicked,
                             bool hasSubMenu, const juce::String& text, const juce::String& shortcutKeyText,

@@ -3,11 +3,20 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 /** The scope strip: keeps the mono input and output as circular histories and draws the last
     2.5 seconds of both, the input as a dotted min/max outline in the upper half and the output
     as a filled min/max envelope in the lower half, newer columns stronger than older ones.
+
+    Each column stands for a fixed stretch of the audio (counted from the first pair pushed), so
+    as audio arrives the columns only move left and new ones come in at the right. The view keeps
+    its picture at the pixel scale it is drawn at (each pixel of the 100 % picture a block of the
+    zoom), as a ring of columns: a frame draws only the columns that are new or changed (the
+    newest, still filling; the oldest, partly out of the window; those whose age crossed into the
+    next of the fade's steps) and then copies the ring to the screen. The editor's picture cache
+    leaves the strip to it (PixelBlockCache::drawLive).
 
     Message thread only: the editor's tick pushes what it drained from the processor's rings,
     then repaints. Neither pushing nor painting allocates history memory. */
@@ -53,6 +62,9 @@ public:
     double sampleRate = 48000.0;
     juce::Colour accentColour; // starts as Ketchup's
 
+    /** Columns the last paint drew anew (the rest it copied); for tests and the benchmark. */
+    int columnsDrawnLastPaint() const noexcept { return columnsDrawn; }
+
 private:
     /** Pairs in the shown window: the last 2.5 seconds, or all that is filled if less. */
     int windowLength() const noexcept;
@@ -60,9 +72,26 @@ private:
     bool showsFlat() const noexcept;
     /** The frame, the paper and the guide lines, the same for every frame of a size. */
     static void paintBackground (juce::Graphics& strip, int w, int h);
-    /** The columns, blended straight into the pixels of the strip's picture: a few hundred
-        small rectangles a frame cost less this way than through a graphics context's clip. */
-    void paintColumns (juce::Image::BitmapData& pixels, int windowPairs, int amp, int q1, int q3) const;
+
+    /** What one column of the ring shows: the stretch of pairs it was drawn from and the step of
+        the fade it was drawn in. */
+    struct DrawnColumn
+    {
+        std::int64_t column = -1, first = 0;
+        int count = 0, fadeStep = -1;
+        bool operator== (const DrawnColumn& other) const noexcept
+        {
+            return column == other.column && first == other.first && count == other.count && fadeStep == other.fadeStep;
+        }
+    };
+
+    /** Makes the pictures of a size and zoom (the background and the labels, enlarged) and
+        forgets what the ring shows. */
+    void prepare (int w, int h, int factor);
+    /** Brings the ring up to date: draws the columns whose stretch or fade step changed. */
+    void updateRing (int windowPairs);
+    /** Draws one column into its place in the ring. */
+    void drawColumn (juce::Image::BitmapData& ring, int slot, const DrawnColumn& wanted);
 
     /** The extremes of every run of `length` slots, kept as the pairs arrive: a frame reads
         2.5 s of pairs, most of them from whole blocks of 64 and a column's ragged ends mostly
@@ -81,11 +110,20 @@ private:
     std::vector<float> inputHistory;
     std::vector<float> outputHistory;
     std::array<Summary, 2> summaries;
-    juce::Image background;              // paintBackground's picture, at the strip's size (RGB)
-    juce::Image picture;                 // the strip without its labels (RGB), redrawn each paint
     int writeIndex = 0;
     int filledCount = 0;
+    std::int64_t pushedCount = 0; // every pair ever pushed: where the columns' stretches are counted from
     int flatRun = 0; // newest pairs in a row that draw nothing
+
+    // The pictures, at the zoom the strip was last drawn at (RGB but the labels).
+    int factor = 0, width = 0, height = 0;
+    juce::Image background;                  // the frame, paper and guide lines, enlarged
+    juce::Image ring;                        // the columns, each in slot column % columns
+    std::array<juce::Image, 2> labelPictures; // input and output captions, enlarged, on transparency
+    std::vector<DrawnColumn> drawn;          // per ring slot
+    juce::Colour drawnAccent;
+    int drawnWindow = -1;
+    int columnsDrawn = 0;
 
     const juce::String inputLabel;
     const juce::String outputLabel;

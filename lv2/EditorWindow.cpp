@@ -5,6 +5,10 @@
 #include <lv2/ui/ui.h>
 
 #include <cmath>
+#include <cstdint>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace zestbox_lv2
 {
@@ -16,10 +20,21 @@ EditorWindow::EditorWindow (juce::Component& e, std::function<void (int, int)> s
     fitEditor();
 }
 
+EditorWindow::~EditorWindow()
+{
+    if (hintsDisplay != nullptr)
+        XCloseDisplay (static_cast<Display*> (hintsDisplay));
+}
+
 void EditorWindow::childBoundsChanged (juce::Component* child)
 {
     if (child == &editor)
         fitEditor();
+}
+
+void EditorWindow::parentHierarchyChanged()
+{
+    writeSizeHints();
 }
 
 void EditorWindow::fitEditor()
@@ -29,8 +44,30 @@ void EditorWindow::fitEditor()
     if (area.getWidth() == getWidth() && area.getHeight() == getHeight())
         return;
     setSize (area.getWidth(), area.getHeight());
+    // After the framework's own hints, which it writes as the window resizes.
+    writeSizeHints();
     if (onSizeChanged)
         onSizeChanged (getWidth(), getHeight());
+}
+
+void EditorWindow::writeSizeHints()
+{
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return;
+    if (hintsDisplay == nullptr)
+        hintsDisplay = XOpenDisplay (nullptr);
+    auto* display = static_cast<Display*> (hintsDisplay);
+    if (display == nullptr)
+        return;
+    // The window's size in the screen's pixels: a plug-in's window is never scaled by the framework.
+    const auto size = peer->getBounds().getSmallestIntegerContainer().withZeroOrigin();
+    XSizeHints hints {};
+    hints.flags = PMinSize | PMaxSize | PBaseSize;
+    hints.min_width = hints.max_width = hints.base_width = size.getWidth();
+    hints.min_height = hints.max_height = hints.base_height = size.getHeight();
+    XSetWMNormalHints (display, (Window) reinterpret_cast<std::uintptr_t> (peer->getNativeHandle()), &hints);
+    XFlush (display);
 }
 
 ScaleOption::ScaleOption (const LV2_Feature* const* features)

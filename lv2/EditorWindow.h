@@ -11,19 +11,29 @@ namespace zestbox_lv2
 {
 /** The window the host embeds: it holds the editor as a child, so the editor's zoom (its
     transform) is drawn by the editor's own pixel-block cache rather than smoothed by the window,
-    and it takes the editor's zoomed size, telling the host each time it changes. */
+    and it takes the editor's zoomed size, telling the host each time it changes.
+
+    The size is told twice, and the same both times: through ui:resize, and in the X window's
+    size hints (its smallest, largest and natural size), which X11 embedding layers such as
+    suil's read as the size the UI wants. The framework writes hints of its own at each resize
+    that name neither. */
 class EditorWindow : public juce::Component
 {
 public:
     EditorWindow (juce::Component& editor, std::function<void (int width, int height)> sizeChanged);
+    ~EditorWindow() override;
 
     void childBoundsChanged (juce::Component* child) override;
+    /** Once on the desktop: the window's hints name its size from the start. */
+    void parentHierarchyChanged() override;
 
 private:
     void fitEditor();
+    void writeSizeHints();
 
     juce::Component& editor;
     std::function<void (int, int)> onSizeChanged;
+    void* hintsDisplay = nullptr; // a connection of our own to the X server, for the hints
 };
 
 /** Finds ui:scaleFactor in a host's options: at instantiation (the options feature) and later

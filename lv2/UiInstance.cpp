@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/DesktopScale.h"
 #include "lv2/PluginInstance.h"
 
 namespace zestbox_lv2
@@ -46,8 +47,9 @@ UiInstance::UiInstance (LV2UI_Write_Function writeFunction, LV2UI_Controller hos
     becomeMessageThread();
     editor.reset (mirror.createEditorIfNeeded());
     editor->setOpaque (true);
-    if (const float hostScale = scaleOption.initial(); hostScale > 0.0f)
-        editor->setScaleFactor (hostScale);
+    // A host that gives no scale (Debian's jalv) leaves it to the desktop's, as the Standalone reads it.
+    const float hostScale = scaleOption.initial();
+    editor->setScaleFactor (hostScale > 0.0f ? hostScale : (float) desktopWindowScale());
     // The host hears the size at once and again whenever the zoom changes it.
     const auto askHost = [resize] (int width, int height) {
         if (resize != nullptr && resize->ui_resize != nullptr)

@@ -20,7 +20,7 @@ case "${1:-}" in
   --package) packages+=("${packaging[@]}") ;;
   --tests)
     packages+=("${packaging[@]}" lilv-utils lv2file sordi lv2-examples jalv ardour xvfb x11-apps x11-utils imagemagick jackd2
-      lintian appstream desktop-file-utils man-db xsettingsd xdotool
+      lintian appstream desktop-file-utils man-db xsettingsd xdotool openbox
       clang libclang-rt-14-dev) # clang builds the sanitizer and fuzzing step (tools/sanitize.sh)
     ;;
 esac

@@ -1,5 +1,6 @@
-// The desktop's window scale read from raw XSETTINGS data, as an X server hands it over: in
-// either byte order, among other settings of every type, and cut or malformed.
+// Where the editor's zoom comes from when no host gives one: the desktop's XSETTINGS scale (read
+// from raw data as an X server hands it over, in either byte order, among other settings of every
+// type, and cut or malformed), then GDK_SCALE as GTK reads it, then Xft.dpi.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,4 +111,74 @@ TEST (DesktopScale, XSettingsTable)
     for (const auto& row : rows)
         EXPECT_EQ (windowScalingFactorFromXSettings (row.data.data(), row.data.size()), row.scale) << row.what;
     EXPECT_EQ (windowScalingFactorFromXSettings (nullptr, 64), 0);
+
+    // Cut anywhere before its value, the data holds no factor; nothing is read past its end.
+    for (const bool big : { false, true })
+    {
+        const auto full = xsettings (big, { { text, "Net/ThemeName", 0, "Adwaita" }, { colour, "Gtk/Colour", 0 }, kScale2 });
+        for (std::size_t size = 0; size + 4 <= full.size(); ++size)
+        {
+            const std::vector<unsigned char> cut (full.begin(), full.begin() + (long) size);
+            ASSERT_EQ (windowScalingFactorFromXSettings (cut.data(), cut.size()), 0) << size << (big ? " big endian" : "");
+        }
+    }
+}
+
+TEST (GdkScale, IsReadAsGtkReadsIt)
+{
+    struct Case
+    {
+        const char* value;
+        int scale;
+    };
+    const Case cases[] = {
+        { nullptr, 0 }, // not set
+        { "1", 1 },      { "2", 2 },    { "3", 3 },       { " 2", 2 },       { "+2", 2 },
+        { "2.5", 2 },    { "2x", 2 },   { "02", 2 },      { "4", 4 },        { "16", 16 },
+        { "17", 16 },    { "99999999999999999999", 16 },
+        // GTK draws at 1 for all of these.
+        { "", 1 },       { "0", 1 },    { "-2", 1 },      { "abc", 1 },      { "x2", 1 },
+        { "-99999999999999999999", 1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (gdkScaleFromEnvironment (c.value), c.scale) << (c.value == nullptr ? "(not set)" : c.value);
+}
+
+TEST (DesktopScale, XSettingsThenGdkScaleThenXftDpi)
+{
+    struct Case
+    {
+        int xsettings;
+        const char* gdkScale;
+        double xftDpi;
+        double scale;
+    };
+    const Case cases[] = {
+        { 0, nullptr, 0.0, 1.0 },   // nothing said: 1
+        { 2, nullptr, 0.0, 2.0 },   // the desktop's setting
+        { 2, "1", 192.0, 2.0 },     // it wins over the variable and the font resolution
+        { 3, "2", 0.0, 3.0 },
+        { 0, "2", 0.0, 2.0 },       // no desktop setting: the variable
+        { 0, "2", 96.0, 2.0 },      // over the font resolution
+        { 0, "3", 192.0, 3.0 },
+        { 0, "junk", 192.0, 1.0 },  // GTK draws such a value at 1, whatever the resolution
+        { 0, "0", 0.0, 1.0 },
+        { 0, nullptr, 192.0, 2.0 }, // only the font resolution
+        { 0, nullptr, 144.0, 1.5 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (chooseDesktopScale (c.xsettings, c.gdkScale, c.xftDpi), c.scale)
+            << c.xsettings << ", " << (c.gdkScale == nullptr ? "(not set)" : c.gdkScale) << ", " << c.xftDpi;
+}
+
+TEST (XftDpi, IsReadFromItsOwnLineOnly)
+{
+    EXPECT_EQ (xftDpiFromResources ("Xft.antialias:\t1\nXft.dpi:\t192\nXft.hinting:\t1\n"), 192.0);
+    EXPECT_EQ (xftDpiFromResources ("Xft.dpi: 144"), 144.0);
+    EXPECT_EQ (xftDpiFromResources ("Xft.dpix:\t192\n"), 0.0);
+    EXPECT_EQ (xftDpiFromResources ("*Xft.dpi:\t192\n"), 0.0);
+    EXPECT_EQ (xftDpiFromResources ("Xft.dpi:\t-5\n"), 0.0);
+    EXPECT_EQ (xftDpiFromResources ("Xft.dpi:\tmany\n"), 0.0);
+    EXPECT_EQ (xftDpiFromResources (""), 0.0);
+    EXPECT_EQ (xftDpiFromResources (nullptr), 0.0);
 }

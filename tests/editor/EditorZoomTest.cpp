@@ -4,6 +4,8 @@
 
 #include "editor/ZoomChoice.h"
 
+#include <vector>
+
 using namespace editortest;
 
 namespace
@@ -49,6 +51,46 @@ TEST (ZoomLevels, AScaleRoundsToTheNearestOfferedLevel)
                                              { 0.0, 100 }, { -2.0, 100 }, { std::nan (""), 100 } };
     for (const auto& [scale, level] : cases)
         EXPECT_EQ (zoom::nearestLevel (scale), level) << scale;
+}
+
+// The Standalone offers the levels whose window fits the screen's free area: the editor at the
+// level and what the window has around it (here a 26-pixel title bar and a window manager's
+// 4 x 25 frame), in the framework's pixels when it draws each as `frameworkScale` of the screen's.
+TEST (ZoomLevels, TheLevelsThatFitAScreen)
+{
+    struct Case
+    {
+        int width, height;
+        double frameworkScale;
+        std::vector<int> fitting;
+    };
+    const Case cases[] = {
+        { 800, 600, 1.0, { 100 } },            // not even 100 % fits: it is shown all the same
+        { 1280, 1024, 1.0, { 100 } },
+        { 1920, 1080, 1.0, { 100 } },          // 200 % is 1200 high
+        { 1920, 1200, 1.0, { 100 } },          // with the title bar and frame, 1200 is not enough
+        { 1920, 1300, 1.0, { 100, 200 } },
+        { 2560, 1440, 1.0, { 100, 200 } },
+        { 2560, 1600, 1.0, { 100, 200 } },     // 300 % is 2280 x 1800
+        { 2400, 2000, 1.0, { 100, 200, 300 } },
+        { 3840, 2160, 1.0, { 100, 200, 300 } },
+        { 1920, 1080, 2.0, { 100, 200, 300 } }, // a 3840 x 2160 screen the framework scales by 2
+        { 1280, 800, 2.0, { 100, 200 } },       // 2560 x 1600 at 2: 300 % is 1140 x 900 of its pixels
+        { 1280, 720, 2.0, { 100, 200 } },
+        { 1280, 600, 2.0, { 100 } },
+    };
+    const juce::Point<int> chrome { 4, 26 + 25 };
+    for (const auto& c : cases)
+    {
+        std::vector<int> fitting;
+        for (const int level : zoom::kLevels)
+            if (zoom::fits (level, { 0, 0, c.width, c.height }, chrome, c.frameworkScale))
+                fitting.push_back (level);
+        if (fitting.empty())
+            fitting.push_back (zoom::kLevels.front());
+        EXPECT_EQ (fitting, c.fitting) << c.width << " x " << c.height << " at " << c.frameworkScale;
+        EXPECT_EQ (zoom::largestLevelThatFits ({ 0, 0, c.width, c.height }, chrome, c.frameworkScale), c.fitting.back());
+    }
 }
 
 TEST (ZoomSettingsFile, ReadsOneOfferedLevelAndAnythingElseAsOneHundred)

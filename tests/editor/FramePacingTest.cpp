@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace
 {
@@ -53,23 +55,58 @@ INSTANTIATE_TEST_SUITE_P (Displays, TickSpacing,
                                              RefreshRate { 120.0, 0.0 }, RefreshRate { 144.0, 0.5 },
                                              RefreshRate { 240.0, 0.0 }));
 
-TEST (UnratedDisplays, GetTheEditorsFrameRateAndRatedOnesKeepTheirs)
+TEST (UnratedDisplays, RefreshAtTheRestingRateAndRatedOnesKeepTheirs)
 {
     auto& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
     const auto saved = displays.displays;
-    juce::Displays::Display unrated, zero, rated;
-    zero.verticalFrequencyHz = 0.0;
-    rated.verticalFrequencyHz = 144.0;
-    displays.displays = { unrated, zero, rated };
+    // A mode without timings (Xvfb's through RandR, under a window manager) has a rate of 0 / 0.
+    const double noTimings = std::nan ("");
+    struct Case { std::optional<double> reported; bool rated; };
+    const Case cases[] = { { std::nullopt, false }, { 0.0, false }, { -60.0, false }, { noTimings, false },
+                           { std::numeric_limits<double>::infinity(), false }, { 144.0, true }, { 59.94, true } };
+    displays.displays.clear();
+    for (const auto& c : cases)
+    {
+        juce::Displays::Display display;
+        display.verticalFrequencyHz = c.reported;
+        displays.displays.add (display);
+    }
 
     paceUnratedDisplays();
-
-    const double frameRate = 1000.0 / FramePacing::kTickMs;
-    EXPECT_EQ (displays.displays[0].verticalFrequencyHz, frameRate);
-    EXPECT_EQ (displays.displays[1].verticalFrequencyHz, frameRate);
-    EXPECT_EQ (displays.displays[2].verticalFrequencyHz, 144.0);
-    // The framework runs a window's refresh at the rounded rate: 30 Hz, one refresh per tick.
-    EXPECT_EQ (juce::roundToInt (frameRate), 30);
+    paceUnratedDisplays(); // read again, as after the displays changed: the same
+    for (int i = 0; i < (int) std::size (cases); ++i)
+        EXPECT_EQ (displays.displays[i].verticalFrequencyHz, cases[i].rated ? cases[i].reported : FramePacing::kRestingHz) << i;
+    EXPECT_TRUE (anyDisplayPaced());
     displays.displays = saved;
+}
+
+// Frames come at the full rate after a change and while the user is at work, and rest once a
+// second of frames has shown neither.
+TEST (FrameActivity, RestsAfterASecondOfQuietFrames)
+{
+    struct Step { int frames; bool changed, atWork; bool activeAfter; };
+    const Step steps[] = {
+        { 1, true, false, true },    // a change
+        { 29, false, false, true },  // 29 quiet frames: still full rate
+        { 1, false, false, false },  // the 30th: resting
+        { 100, false, false, false },
+        { 1, false, true, true },    // a menu opens
+        { 50, false, true, true },   // and stays open
+        { 29, false, false, true },
+        { 1, false, false, false },
+        { 1, true, false, true },    // audio arrives
+        { 10, true, false, true },
+    };
+    FramePacing::Activity activity;
+    EXPECT_TRUE (activity.isActive()); // an editor opens at the full rate
+    int frame = 0;
+    for (const auto& step : steps)
+    {
+        bool active = false;
+        for (int i = 0; i < step.frames; ++i, ++frame)
+            active = activity.frame (step.changed, step.atWork);
+        EXPECT_EQ (active, step.activeAfter) << "after frame " << frame;
+        EXPECT_EQ (activity.isActive(), active);
+    }
 }
 } // namespace

@@ -1,5 +1,8 @@
 #include "LookTestSupport.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace
 {
 const juce::Colour kBrown { 0xff4a2e1a };
@@ -7,6 +10,13 @@ const juce::Colour kPale { 0xffefe0c8 };
 const juce::Colour kPaper { 0xfffff8e8 };
 const juce::Colour kTan { 0xffe0c090 };
 const juce::Colour kAccent { 0xff1e88e5 };
+
+/** The largest difference of one colour channel between two opaque colours. */
+int channelDistance (juce::Colour a, juce::Colour b)
+{
+    return std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                       std::abs (a.getBlue() - b.getBlue()) });
+}
 
 class LookWithAccent : public looktest::LookTest
 {
@@ -143,19 +153,56 @@ TEST_F (PopupMenuLook, HighlightedItemFillsWithAWashOfTheAccentBehindInsetBrownT
     EXPECT_GT (ink, 20);
 }
 
-TEST_F (PopupMenuLook, DisabledTickedItemLooksLikeAnOrdinaryOne)
+// The current choice of a menu (the zoom level) is ticked; an item that cannot be chosen is
+// dimmed; neither moves the text, so the items of a menu line up.
+TEST_F (PopupMenuLook, ATickedItemShowsABrownTickBeforeItsTextAndADisabledOneIsDimmed)
 {
-    constexpr int w = 120, h = 20;
-    const juce::Colour red { 0xffff0000 };
-    const auto ordinary = looktest::render (w, h, [&] (juce::Graphics& g) {
-        look.drawPopupMenuItem (g, { 0, 0, w, h }, false, true, false, false, false, "Warm", {}, nullptr, nullptr);
-    });
-    const auto disabledTicked = looktest::render (w, h, [&] (juce::Graphics& g) {
-        look.drawPopupMenuItem (g, { 0, 0, w, h }, false, false, false, true, true, "Warm", "Ctrl+W", nullptr, &red);
-    });
+    constexpr int w = 140, h = 20;
+    const auto draw = [&] (bool active, bool ticked) {
+        return looktest::render (w, h, [&] (juce::Graphics& g) {
+            g.fillAll (kPaper);
+            look.drawPopupMenuItem (g, { 0, 0, w, h }, false, active, false, ticked, false, "Zoom 200 %", {}, nullptr, nullptr);
+        });
+    };
+    const auto plain = draw (true, false);
+    const juce::Rectangle<int> tickColumn { 0, 0, 20, h }, textColumn { 20, 0, w - 20, h };
 
-    EXPECT_EQ (looktest::countDifferences (ordinary, disabledTicked), 0);
-    EXPECT_GT (looktest::countDifferences (ordinary, looktest::makeImage (w, h)), 10);
+    struct Case { bool active, ticked; };
+    for (const auto c : { Case { true, true }, Case { false, false }, Case { false, true } })
+    {
+        SCOPED_TRACE (juce::String (c.active ? "enabled" : "disabled") + (c.ticked ? ", ticked" : ""));
+        const auto image = draw (c.active, c.ticked);
+
+        // The tick: brown (or half of it) cells only in the column before the text, a stepped
+        // mark taller than one row and wider than one cell.
+        const auto ink = c.active ? kBrown : kBrown.interpolatedWith (kPaper, 0.5f);
+        juce::Rectangle<int> mark;
+        for (int y = 0; y < h; ++y)
+            for (int x = tickColumn.getX(); x < tickColumn.getRight(); ++x)
+                if (image.getPixelAt (x, y) != kPaper)
+                {
+                    EXPECT_LE (channelDistance (image.getPixelAt (x, y), ink), 3) << x << "," << y;
+                    mark = mark.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : mark.getUnion ({ x, y, 1, 1 });
+                }
+        EXPECT_EQ (! mark.isEmpty(), c.ticked);
+        if (c.ticked)
+        {
+            EXPECT_GE (mark.getWidth(), 8);
+            EXPECT_GE (mark.getHeight(), 6);
+            EXPECT_GE (mark.getX(), 4);
+        }
+
+        // The text where it always is: the same pixels, or the same ones at half strength.
+        for (int y = 0; y < h; ++y)
+            for (int x = textColumn.getX(); x < textColumn.getRight(); ++x)
+            {
+                const auto expected = c.active ? plain.getPixelAt (x, y) : plain.getPixelAt (x, y).interpolatedWith (kPaper, 0.5f);
+                ASSERT_LE (channelDistance (image.getPixelAt (x, y), expected), 3) << x << "," << y;
+            }
+    }
+    // The unticked enabled item has ink only in its text.
+    EXPECT_EQ (looktest::countDifferences (plain, looktest::render (w, h, [&] (juce::Graphics& g) { g.fillAll (kPaper); }), tickColumn), 0);
+    EXPECT_GT (looktest::countDifferences (plain, looktest::render (w, h, [&] (juce::Graphics& g) { g.fillAll (kPaper); }), textColumn), 20);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,9 @@
 
 #include "look/SauceWaveformView.h"
 
+#include <cmath>
+#include <string>
+
 namespace
 {
 // The editor's scope size: 354 columns, amp 17.
@@ -318,6 +321,76 @@ TEST_F (WaveformHistoryWindow, At48kHzTheOldestSamplesFallOutsideTheWindow)
 {
     pushBurstAtTheOldestKeptSamples();
     EXPECT_EQ (looktest::countDifferences (paint(), blank(), { 0, 0, kMarkerX, kHeight }), 0);
+}
+
+// A frame draws only the columns that changed and copies the rest from its picture: after any
+// run of frames, at 100 % and zoomed, what it shows is what a view fed the same audio and drawn
+// once from scratch shows.
+TEST_F (WaveformView, AFrameDrawsOnlyWhatMovedAndShowsWhatAFreshViewDraws)
+{
+    const auto sine = [] (int i) {
+        const float v = 0.8f * std::sin (0.0314f * (float) i) * (i % 7000 < 3500 ? 1.0f : 0.3f);
+        return std::make_pair (v, 0.9f * v);
+    };
+    for (const int zoom : { 1, 2, 3 })
+    {
+        SCOPED_TRACE ("zoom " + std::to_string (zoom));
+        SauceWaveformView live;
+        live.setBounds (0, 0, kWidth, kHeight);
+        live.accentColour = kAccent;
+        const auto draw = [zoom] (SauceWaveformView& v) {
+            return looktest::render (kWidth * zoom, kHeight * zoom, [&] (juce::Graphics& g) {
+                g.addTransform (juce::AffineTransform::scale ((float) zoom));
+                v.paint (g);
+            });
+        };
+
+        int pushed = 0;
+        const auto feed = [&] (SauceWaveformView& v, int from, int count) {
+            push (v, count, [&] (int i) { return sine (from + i); });
+        };
+        // Filling (the window stretches over what there is), then 3 s, then a frame's worth at a time.
+        for (const int count : { 20000, 124000, 1600, 1600, 1601, 800, 4800, 1600 })
+        {
+            feed (live, pushed, count);
+            pushed += count;
+            const auto shown = draw (live);
+
+            SauceWaveformView fresh;
+            fresh.setBounds (0, 0, kWidth, kHeight);
+            fresh.accentColour = kAccent;
+            feed (fresh, 0, pushed);
+            ASSERT_EQ (looktest::countDifferences (shown, draw (fresh)), 0) << pushed << " pairs";
+
+            if (pushed > 150000 && count <= 1601)
+            {
+                // About 5 new columns a frame, and those whose age crossed into the next fade step.
+                EXPECT_GT (live.columnsDrawnLastPaint(), 0);
+                EXPECT_LT (live.columnsDrawnLastPaint(), kColumns / 3) << pushed;
+            }
+        }
+        // Nothing new: nothing drawn.
+        draw (live);
+        EXPECT_EQ (live.columnsDrawnLastPaint(), 0);
+    }
+}
+
+TEST_F (WaveformView, ZoomedItIsTheHundredPercentPictureInBlocks)
+{
+    push (3 * (int) kRate, [] (int i) { return std::make_pair (std::sin (0.02f * (float) i), 0.5f * std::sin (0.05f * (float) i)); });
+    const auto small = paint();
+    for (const int zoom : { 2, 3 })
+    {
+        const auto big = looktest::render (kWidth * zoom, kHeight * zoom, [&] (juce::Graphics& g) {
+            g.addTransform (juce::AffineTransform::scale ((float) zoom));
+            view.paint (g);
+        });
+        int differences = 0;
+        for (int y = 0; y < big.getHeight(); ++y)
+            for (int x = 0; x < big.getWidth(); ++x)
+                differences += looktest::argbAt (big, x, y) != looktest::argbAt (small, x / zoom, y / zoom) ? 1 : 0;
+        EXPECT_EQ (differences, 0) << zoom;
+    }
 }
 
 TEST_F (WaveformView, RateThatIsNotPositiveShowsNoWindow)

@@ -11,7 +11,7 @@ xvfb=/usr/bin/Xvfb xwd=/usr/bin/xwd xwininfo=/usr/bin/xwininfo convert=/usr/bin/
 for tool in "$xvfb" "$xwd" "$xwininfo" "$convert" "$python" "$program"; do
   [ -x "$tool" ] || { echo "missing $tool (bash tools/setup.sh --tests installs it)"; exit 1; }
 done
-xvfb_pid="" app_pid=""
+xvfb_pid="" app_pid="" wm_pid=""
 
 # A child that has ended stays a zombie until waited for, and kill -0 still reaches it.
 running() {
@@ -35,6 +35,7 @@ stop_pid() {
 
 stop_window_session() {
   stop_pid "$app_pid" KILL
+  stop_pid "$wm_pid" TERM
   stop_pid "$xvfb_pid" TERM
 }
 
@@ -52,6 +53,23 @@ start_display() {
   done
   [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# start_window_manager: openbox on the display, with no session and no configuration of the user's;
+# returns once it owns the screen (it then announces itself on the root window).
+start_window_manager() {
+  local openbox=/usr/bin/openbox xprop=/usr/bin/xprop
+  for tool in "$openbox" "$xprop"; do
+    [ -x "$tool" ] || { echo "missing $tool (bash tools/setup.sh --tests installs it)"; exit 1; }
+  done
+  XDG_CONFIG_HOME="$work/wm-config" "$openbox" --sm-disable >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    "$xprop" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && "$xprop" -root _NET_WORKAREA 2>/dev/null | grep -q '=' && return 0
+    running "$wm_pid" || break
+    sleep 0.1
+  done
+  echo "the window manager did not start"; cat "$work/wm.log"; exit 1
 }
 
 # start_program [LAUNCHER...]: the Standalone, through the launcher words if given.

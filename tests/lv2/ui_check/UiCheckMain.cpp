@@ -18,6 +18,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -29,6 +30,7 @@
 
 // After the framework's headers: X11's macros would clash with names in them.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace
 {
@@ -259,6 +261,63 @@ LV2_URID mapUri (LV2_URID_Map_Handle handle, const char* uri)
 }
 } // namespace
 
+/** The window's size hints: its smallest, largest and natural size, as X11 embedding layers
+    (suil's) read them; "none" where one is missing. */
+std::string sizeHints (Display* display, Window window)
+{
+    XSizeHints hints {};
+    long supplied = 0;
+    XGetWMNormalHints (display, window, &hints, &supplied);
+    const auto pair = [] (bool given, int w, int h) { return given ? std::to_string (w) + " x " + std::to_string (h) : std::string ("none"); };
+    return "min " + pair ((hints.flags & PMinSize) != 0, hints.min_width, hints.min_height) + ", max "
+           + pair ((hints.flags & PMaxSize) != 0, hints.max_width, hints.max_height) + ", natural "
+           + pair ((hints.flags & PBaseSize) != 0, hints.base_width, hints.base_height);
+}
+
+/** A host that sends no ui:scaleFactor (Debian's jalv) gets the desktop's scale, here GDK_SCALE;
+    and after a zoom change the size asked for through ui:resize and the window's size hints
+    agree, so the host's window follows without complaint. */
+template <typename Write>
+void checkDesktopScaleAndSizeHints (Display* display, Write write, Host& host, const LV2_Feature& parentFeature,
+                                    const LV2_Feature& resizeFeature, const LV2_Feature& mapFeature)
+{
+    zoom::settingsFile().deleteFile();
+    const LV2_Feature* noScale[] = { &parentFeature, &resizeFeature, &mapFeature, nullptr };
+    LV2UI_Widget widget = nullptr;
+    setenv ("GDK_SCALE", "2", 1);
+    host.width = host.height = 0;
+    auto ui = zestbox_lv2::UiInstance::create (write, &host, &widget, noScale);
+    unsetenv ("GDK_SCALE");
+    for (int i = 0; ui != nullptr && i < 5; ++i)
+        ui->idle();
+    const auto asked = std::to_string (host.width) + " x " + std::to_string (host.height);
+    check (asked == "1520 x 1200", "no ui:scaleFactor, GDK_SCALE=2: opens at 200 % and asks the host for " + asked);
+    if (ui == nullptr)
+        return;
+    const auto window = (Window) reinterpret_cast<std::uintptr_t> (widget);
+    XSync (display, False);
+    const auto opened = sizeHints (display, window);
+    check (opened == "min 1520 x 1200, max 1520 x 1200, natural 1520 x 1200", "its size hints say the same: " + opened);
+
+    // The user picks 300 %, then 100 %, from the editor's menu.
+    for (const int percent : { 300, 100 })
+    {
+        auto* shown = juce::Desktop::getInstance().getNumComponents() == 1 ? juce::Desktop::getInstance().getComponent (0) : nullptr;
+        if (auto* editor = shown != nullptr ? dynamic_cast<ZestboxAudioProcessorEditor*> (shown->getChildComponent (0)) : nullptr)
+            editor->chooseZoom (percent);
+        for (int i = 0; i < 5; ++i)
+            ui->idle();
+        XSync (display, False);
+        const auto size = std::to_string (760 * percent / 100) + " x " + std::to_string (600 * percent / 100);
+        const auto askedNow = std::to_string (host.width) + " x " + std::to_string (host.height);
+        const auto hints = sizeHints (display, window);
+        check (askedNow == size && hints == "min " + size + ", max " + size + ", natural " + size,
+               "zoomed to " + std::to_string (percent) + " %: asks for " + askedNow + ", hints " + hints);
+    }
+    ui.reset();
+    zoom::settingsFile().deleteFile();
+}
+
 int main()
 {
     Display* display = XOpenDisplay (nullptr);
@@ -388,6 +447,8 @@ int main()
     const auto userChosen = sizeAtScaleTwo();
     check (userChosen == "760 x 600", "the user's saved 100 % wins over ui:scaleFactor 2: asks for " + userChosen);
     zoom::settingsFile().deleteFile();
+
+    checkDesktopScaleAndSizeHints (display, write, host, parentFeature, resizeFeature, mapFeature);
 
     checkWithInstanceAccess (display, parent);
     checkScopeWithInstanceAccess (parentFeature);
