@@ -1,6 +1,7 @@
 // The Standalone application: the framework's window and audio holder, with the editor's zoom
 // levels added to the window's Options menu.
 #include "editor/ZestboxAudioProcessorEditor.h"
+#include "standalone/UnnamedDeviceFallback.h"
 
 // The framework's standalone window, with the headers its own application file gives it. They
 // define Component as a macro, so they come after our own headers and it goes with them.
@@ -10,6 +11,8 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 #undef Component
+
+#include <cstdio>
 
 namespace
 {
@@ -82,6 +85,11 @@ public:
             getApplicationName(), juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
             properties.getUserSettings(), false);
         window->setVisible (true);
+
+        const auto savedSetup = properties.getUserSettings()->getXmlValue ("audioSetup");
+        const auto said = openDevicesForUnnamedSetup (window->pluginHolder->deviceManager, savedSetup.get());
+        if (said.isNotEmpty())
+            std::fprintf (stderr, "%s\n", said.toRawUTF8());
     }
 
     void shutdown() override
