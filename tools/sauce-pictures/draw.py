@@ -67,6 +67,8 @@ def sauce_figure(data, index):
     inputs, drives = data["curve_inputs"], data["drives"]
     tone = data["harmonic_tone"]
     fig = figure(palette, 9.0, 8.6, sauce["name"])
+    fig.text(0.98, 0.972, f"left: the shaping curve at three drives; right: a {tone['hz']:g} Hz sine at {tone['dbfs']} dBFS\n"
+             "through the default settings, its harmonics", color=palette["hint"], fontsize=8.5, ha="right", va="top")
     grid = fig.add_gridspec(3, 2, width_ratios=[1, 1.45], left=0.075, right=0.985, top=0.915, bottom=0.06,
                             hspace=0.42, wspace=0.2)
     outline = [patheffects.withStroke(linewidth=4.2, foreground=brown)]
@@ -93,7 +95,7 @@ def sauce_figure(data, index):
             text.set_color(brown)
 
         ax = fig.add_subplot(grid[row, 1])
-        style(ax, palette, f"{circuit['name']}: harmonics of {tone['hz']:g} Hz at {tone['dbfs']} dBFS, default settings")
+        style(ax, palette, f"{circuit['name']}: harmonics")
         levels = [max(v, FLOOR_DB) for v in circuit["harmonics_dbfs"]]
         numbers = list(range(1, len(levels) + 1))
         ax.bar(numbers, [v - FLOOR_DB for v in levels], bottom=FLOOR_DB, width=0.62, color=accent,
