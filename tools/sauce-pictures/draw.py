@@ -101,7 +101,7 @@ def sauce_figure(data, index):
         ax.bar(numbers, [v - FLOOR_DB for v in levels], bottom=FLOOR_DB, width=0.62, color=accent,
                edgecolor=brown, linewidth=0.9)
         ax.set_xlim(0.3, len(levels) + 0.7)
-        ax.set_ylim(FLOOR_DB, 0)
+        ax.set_ylim(FLOOR_DB, 6)  # fuzz drives its fundamental just past full scale
         ax.set_xticks(numbers)
         ax.set_xticklabels([str(n) if n < 3 or n % 2 == 1 else "" for n in numbers])
         ax.set_yticks(range(int(FLOOR_DB), 1, 20))
