@@ -11,7 +11,8 @@ out="${ZESTBOX_PACKAGE_DIR:-$build/debian-package}"
 
 bash "$root/tools/setup.sh" --package
 version="$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)"
-stage="$out/zestbox-$version"
+upstream="${version%-*}"
+stage="$out/zestbox-$upstream"
 rm -rf "$out"
 mkdir -p "$stage"
 
@@ -22,6 +23,13 @@ if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
   tar -C "$root" --exclude=./build --exclude="./${build#"$root"/}" -cf - . | tar -C "$stage" -xf -
 fi
+
+# The upstream tarball the source package is made against: the copy without debian/, its files in
+# name order with fixed owners, modes and times (the changelog's), so every build makes the same.
+epoch="$(dpkg-parsechangelog -l "$root/debian/changelog" -S Timestamp)"
+tar -C "$out" --format=gnu --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner \
+  --mode='u+rwX,go+rX,go-w' --exclude="zestbox-$upstream/debian" -cf - "zestbox-$upstream" \
+  | xz -6 -T1 > "$out/zestbox_$upstream.orig.tar.xz"
 
 # debhelper gives the build a home of its own: the compiler cache is named where it is now, so
 # objects an earlier package build made are used again, from any folder (the build path is

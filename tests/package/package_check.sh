@@ -56,7 +56,7 @@ deb="$(dirname "$changes")/$(awk '/^Files:/ { f = 1; next } f && /^ / && $NF ~ /
 [ -f "$deb" ] || fail "no package at $deb"
 echo "$deb: $(du -k "$deb" | cut -f1) KB"
 version="$(dpkg-deb -f "$deb" Version)"
-[ "$version" = "$(sed -n 's/^project(Zestbox VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")" ] \
+[ "${version%-*}" = "$(sed -n 's/^project(Zestbox VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")" ] \
   || fail "the package's version $version is not the project's (debian/changelog and CMakeLists.txt disagree)"
 
 say "lintian"

@@ -2,7 +2,8 @@
 # Builds the Debian packages twice, as Debian's reproducible-builds checks vary a build: the
 # second copy of the source lies in another, deeper folder, runs a year and a day later by its
 # clock (faketime), in another time zone and locale, with another umask. Both builds must give
-# byte-identical packages: the .deb, and the source package (.dsc and its tarball). Where they
+# byte-identical packages: the .deb, and the source package (the .dsc, the upstream tarball and the
+# packaging's). Where they
 # differ, diffoscope names what differs. The first build stays in build/debian-package/ for
 # the checks that install it (package_check.sh).
 # The second build takes every compiled object from the compiler cache the first one filled, so
@@ -36,7 +37,8 @@ echo "built in $first_seconds s, and again elsewhere in $second_seconds s"
 version="$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)"
 arch="$(dpkg-architecture -qDEB_HOST_ARCH)"
 differ=()
-for name in "zestbox_${version}_${arch}.deb" "zestbox_${version}.dsc" "zestbox_${version}.tar.xz"; do
+for name in "zestbox_${version}_${arch}.deb" "zestbox_${version}.dsc" "zestbox_${version%-*}.orig.tar.xz" \
+  "zestbox_${version}.debian.tar.xz"; do
   [ -f "$first/$name" ] && [ -f "$second/$name" ] || fail "$name is missing from one of the builds"
   if cmp -s "$first/$name" "$second/$name"; then
     echo "identical: $name ($(sha256sum <"$first/$name" | cut -c1-16)...)"
