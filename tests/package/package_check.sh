@@ -84,7 +84,7 @@ start=$SECONDS
 status=0
 autopkgtest --env=ZESTBOX_PLUGIN_HOST="$plugin_host" --output-dir="$work/autopkgtest" \
   "$changes" -- null >"$work/autopkgtest.log" 2>&1 || status=$?
-sed -n '/^render\|^lv2\|^programs\|^vst3-host/p' "$work/autopkgtest/summary" 2>/dev/null || true
+cat "$work/autopkgtest/summary" 2>/dev/null || true
 if [ "$status" -ne 0 ]; then
   tail -n 60 "$work/autopkgtest.log"
   fail "autopkgtest exited with $status (2: a test was skipped, 4: a test failed)"
