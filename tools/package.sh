@@ -24,6 +24,9 @@ else
   tar -C "$root" --exclude=./build --exclude="./${build#"$root"/}" -cf - . | tar -C "$stage" -xf -
 fi
 
+# Folders made by the copy take the umask; the source package keeps their modes.
+chmod -R u+rwX,go+rX,go-w "$stage"
+
 # The upstream tarball the source package is made against: the copy without debian/, its files in
 # name order with fixed owners, modes and times (the changelog's), so every build makes the same.
 epoch="$(dpkg-parsechangelog -l "$root/debian/changelog" -S Timestamp)"
