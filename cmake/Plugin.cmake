@@ -60,7 +60,8 @@ target_link_libraries(Zestbox PRIVATE ZestboxResources)
 # starts; its own application class adds the zoom levels to the window's Options menu.
 target_sources(Zestbox_Standalone PRIVATE
   ${PROJECT_SOURCE_DIR}/standalone/StandaloneMain.cpp
-  ${PROJECT_SOURCE_DIR}/standalone/StandaloneApp.cpp)
+  ${PROJECT_SOURCE_DIR}/standalone/StandaloneApp.cpp
+  ${PROJECT_SOURCE_DIR}/standalone/UnnamedDeviceFallback.cpp)
 target_compile_definitions(Zestbox_Standalone PRIVATE
   JUCE_USE_CUSTOM_PLUGIN_STANDALONE_ENTRYPOINT=1 JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 

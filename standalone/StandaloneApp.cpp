@@ -5,6 +5,7 @@
 #include "editor/ScreenWatch.h"
 #include "editor/ZestboxAudioProcessorEditor.h"
 #include "editor/ZoomChoice.h"
+#include "standalone/UnnamedDeviceFallback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,8 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 #undef Component
+
+#include <cstdio>
 
 namespace
 {
@@ -192,6 +195,11 @@ public:
             if (window != nullptr)
                 window->fitToScreen();
         });
+
+        const auto savedSetup = properties.getUserSettings()->getXmlValue ("audioSetup");
+        const auto said = openDevicesForUnnamedSetup (window->pluginHolder->deviceManager, savedSetup.get());
+        if (said.isNotEmpty())
+            std::fprintf (stderr, "%s\n", said.toRawUTF8());
     }
 
     void shutdown() override

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Writes and reads the Standalone's settings file, ~/.config/Zestbox.settings.
 
-  standalone_settings.py write HOME --device-type JACK --device system [--rate R] [--buffer N]
+  standalone_settings.py write HOME --device-type JACK [--device system] [--rate R] [--buffer N]
                                [--param ID=VALUE ...]
+  standalone_settings.py write HOME --no-audio-setup [--param ID=VALUE ...]
   standalone_settings.py set-state HOME [--param ID=VALUE ...]
   standalone_settings.py state-file FILE [--param ID=VALUE ...]
   standalone_settings.py audio-setup HOME
 
-`write` makes a new file: the audio device set-up, the input not muted (the wrapper mutes it at
+`write` makes a new file: the audio device set-up (a device type without --device names no device;
+--no-audio-setup leaves the set-up out, as before a first start), the input not muted (the wrapper mutes it at
 first start to avoid feedback) and the plug-in state. `set-state` replaces only the state in a
 file the program wrote. `state-file` writes the same state as the bytes of a saved state file
 (what "Save current state..." writes and zestbox-render --state reads). `audio-setup` prints the
@@ -69,6 +71,7 @@ def main():
     parser.add_argument("target", help="the private HOME, or the state file to write")
     parser.add_argument("--device-type")
     parser.add_argument("--device")
+    parser.add_argument("--no-audio-setup", action="store_true")
     parser.add_argument("--rate", default="44100")
     parser.add_argument("--buffer", default="512")
     parser.add_argument("--param", action="append", default=[])
@@ -78,10 +81,13 @@ def main():
         Path(args.target).write_bytes(state_blob(args.param))
     elif args.command == "write":
         root = ET.Element("PROPERTIES")
-        setup = ET.Element("DEVICESETUP", deviceType=args.device_type,
-                           audioOutputDeviceName=args.device, audioInputDeviceName=args.device,
-                           audioDeviceRate=args.rate, audioDeviceBufferSize=args.buffer)
-        set_value(root, "audioSetup", child=setup)
+        if not args.no_audio_setup:
+            setup = ET.Element("DEVICESETUP", deviceType=args.device_type,
+                               audioDeviceRate=args.rate, audioDeviceBufferSize=args.buffer)
+            if args.device is not None:
+                setup.set("audioOutputDeviceName", args.device)
+                setup.set("audioInputDeviceName", args.device)
+            set_value(root, "audioSetup", child=setup)
         set_value(root, "shouldMuteInput", "0")
         set_value(root, "filterState", framework_base64(state_blob(args.param)))
         save(root, args.target)
