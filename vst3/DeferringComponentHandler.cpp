@@ -64,8 +64,12 @@ void DeferringComponentHandler::detach()
     IPtr<Vst::IComponentHandler2> second;
     {
         const std::lock_guard<std::mutex> guard (lock);
-        first = std::move (hostHandler);
-        second = std::move (hostHandler2);
+        // Copied, then cleared: the SDK's pointer has no move when its headers take the compiler
+        // for an old GCC (clang), and a moved-from member would keep its reference.
+        first = hostHandler;
+        second = hostHandler2;
+        hostHandler = nullptr;
+        hostHandler2 = nullptr;
         heldFlags = 0;
     }
     // The host's references go here, outside the lock.
